@@ -274,7 +274,7 @@ public:
     int Height() const { return FHeight; }
     // Makes a new section only when the size differs; its pixels start black. A width or height of 0
     // leaves no section. Negative sizes and sizes beyond kMaxBytes throw EFormsError and keep the
-    // bitmap as it was.
+    // bitmap as it was; a failure of GDI throws too (the bitmap may then be left empty).
     void SetSize(int AWidth, int AHeight);
     void SetWidth(int Value) { SetSize(Value, FHeight); }
     void SetHeight(int Value) { SetSize(FWidth, Value); }
