@@ -445,12 +445,12 @@ void TApplication::Initialize() { Handle(); }
 HWND TApplication::Handle() {
     if (FHandle) return FHandle;
     RegisterClassOnce(kApplicationClass, &TApplication::WindowProc);
-    // A zero-sized captioned pop-up in the middle of the screen: while visible it carries the
+    // A zero-sized pop-up in the middle of the screen: while visible it carries the
     // program's taskbar button; it owns every form of the program.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
     HWND wnd = CreateWindowExW(0, kApplicationClass, FTitle.c_str(),
-                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
+                               WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
                                nullptr, nullptr, Instance(), nullptr);
     if (!wnd) ThrowLastError("CreateWindowEx (application)");
     FHandle = wnd;
