@@ -6,6 +6,7 @@
 NATIVE  := build/native
 WINDOWS := build/windows
 JOBS    ?= 2
+MAKEFLAGS += --no-print-directory
 ARGS    ?=
 RIG     := tools/rig
 

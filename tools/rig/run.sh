@@ -41,5 +41,5 @@ for mode in 0 1 2 3; do
     # Starting the program again switches the running crosshair off.
     timeout 30 wine64 "$exe" || true
     timeout 30 tail --pid=$pid -f /dev/null || kill $pid 2>/dev/null || true
-    [ ${#words[@]} -ge 9 ] && break
+    if [ ${#words[@]} -ge 9 ]; then break; fi
 done
