@@ -1,0 +1,43 @@
+// The program's entry: one running copy at a time, the controller, the message loop.
+// Starting the program while a copy runs makes the running copy quit and starts nothing new, so the same
+// launch switches the crosshair on and off.
+
+#include <windows.h>
+
+#include "controller/MainForm.h"
+#include "controller/core/HostText.h"
+#include "controller/core/Settings.h"
+
+using forms::Application;
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    try {
+        Application.SetTitle(tq::kApplicationTitle);
+        Application.Initialize();
+    } catch (...) {
+    }
+
+    // Held for the whole life of the process and never released: the system frees it with the process.
+    CreateMutexW(nullptr, TRUE, tq::kMutexName);
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        try {
+            tq::NotifyRunningInstance(tq::kQuitNowText);
+        } catch (...) {
+        }
+        return 0;
+    }
+
+    try {
+        Application.OnException = tq::IgnoreException;
+        auto positions = tq::SplitCommandLine(forms::Narrow(GetCommandLineW()));
+        auto controller = tq::TMainForm::Create(std::move(positions));
+        Application.Run();
+        controller.reset();
+    } catch (...) {
+    }
+    try {
+        Application.DestroyHandle();
+    } catch (...) {
+    }
+    return 0;
+}

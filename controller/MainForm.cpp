@@ -1,0 +1,224 @@
+// The controller's window, its creation in FormCreate, the first showing, the reaction to another
+// program becoming active, and the release of everything at the end.
+
+#include "controller/MainForm.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "controller/core/Settings.h"
+#include "forms/Screen.h"
+
+namespace tq {
+
+using forms::Application;
+
+namespace {
+
+constexpr DWORD kControllerExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;  // 0x00000088
+constexpr LONG kNoActivateExStyle = WS_EX_NOACTIVATE;                   // 0x08000000
+constexpr UINT kShowNoMoveNoSize = SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE;  // 0x43
+constexpr UINT kHideApplicationWindow =
+    SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;  // 0x97
+
+}  // namespace
+
+void IgnoreException(void*, std::exception_ptr) {}
+
+TMainForm::TMainForm(std::vector<std::string> Positions) : FPositions(std::move(Positions)) {
+    RunningTimer.OnTimer = [this](void* Sender) { RunningTimerTimer(Sender); };
+    OnShow = [this](void* Sender) { FormShow(Sender); };
+}
+
+TMainForm::~TMainForm() {
+    FormDestroy(this);
+    FreeOwned();
+    RunningTimer.OnTimer = nullptr;
+    if (Application.OnDeactivate) Application.OnDeactivate = nullptr;
+}
+
+std::unique_ptr<TMainForm> TMainForm::Create(std::vector<std::string> Positions) {
+    auto form = std::make_unique<TMainForm>(std::move(Positions));
+    form->FormCreate(form.get());
+    // The platform makes the controller the main form, creating its window now if FormCreate stopped
+    // before doing so: other processes can always find it.
+    form->Handle();
+    Application.SetMainForm(form.get());
+    return form;
+}
+
+void TMainForm::CreateParams(forms::TCreateParams& Params) {
+    forms::TForm::CreateParams(Params);
+    Params.ClassName = kCrossHairClassW;
+    Params.ExStyle = kControllerExStyle;  // replaces everything, the layered style included
+}
+
+LRESULT TMainForm::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
+    switch (Msg) {
+        case WM_COPYDATA:
+            WMCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+            return 0;
+        case WM_HOTKEY:
+            WMHotKey(wParam, lParam);
+            return 0;
+        default:
+            return forms::TForm::HandleMessage(Msg, wParam, lParam);
+    }
+}
+
+void TMainForm::FormCreate(void*) {
+    try {
+        FDpi = std::max(96, forms::Screen.PixelsPerInch());
+        FUiReady = false;
+        SetBorderStyle(forms::TBorderStyle::bsNone);
+        // A 5 x 5 window just above and left of the virtual desktop: never seen, never clicked.
+        const int left = forms::Screen.DesktopLeft();
+        const int top = forms::Screen.DesktopTop();
+        SetBoundsRect(TRect{left - 10, top - 10, left - 5, top - 5});
+        SetAlphaBlendValue(0);
+        SetAlphaBlend(true);
+        try {
+            SetWindowLongW(Application.Handle(), GWL_EXSTYLE, kNoActivateExStyle);
+        } catch (...) {
+        }
+        FMagnifier = nullptr;
+        FShown = false;
+        FPaused = false;
+        FTaskbarHeight = GetTaskbarHeight();
+        try {
+            FDwmLib = nullptr;
+            FPhysicalApis = false;
+            FDwmIsCompositionEnabled = nullptr;
+            FWindowFromPhysicalPoint = nullptr;
+            FGetPhysicalCursorPos = nullptr;
+            FSetPhysicalCursorPos = nullptr;
+            FDwmGetWindowAttribute = nullptr;
+            LoadDisplayApis();
+        } catch (...) {
+        }
+        const TSettings settings = ReadSettings(FPositions);
+        FZoom = settings.Zoom;
+        FPanelSize = settings.PanelSize;
+        FLineColor = settings.LineColor;
+        FMode = settings.Mode;
+        FLineWidth = settings.LineWidth;
+        FShowCursor = settings.ShowCursor;
+        FZoomCursor = settings.ZoomCursor;
+        FSmooth = settings.Smooth;
+        TPoint minSize;
+        GetMinScreenSize(minSize);
+        FMinScreenWidth = minSize.X;
+        FMinScreenHeight = minSize.Y;
+        FMaxPanelWidth = std::max(150, FMinScreenWidth / 2 - 60);
+        FMaxPanelHeight = std::max(150, (FMinScreenHeight - FTaskbarHeight) / 2 - 60);
+        FTickCount = 0;
+        FLastCursor = TPoint{-1, -1};
+        FCrossPos = TPoint{-1, -1};
+        FWinVersion = GetWindowsVersionClass();
+        FCaptureFlag = FWinVersion > 6 ? CAPTUREBLT : 0;
+        FInfoPanel = nullptr;
+        CreateMagnifier();
+        FHotKeyCommand = 0;
+        for (int& id : HotKeyIds) id = 0;
+        RegisterHotKeys();  // the controller's window comes into being here
+        CreateHelpRows();
+        CreateZoomBox();
+        FHorzLine = CreateLineWindow(false);
+        FVertLine = CreateLineWindow(true);
+        CreateCaptureBitmaps();
+        Application.OnDeactivate = [this](void* Sender) { AppDeactivate(Sender); };
+        FUiReady = true;
+        UpdateHelpRows();
+    } catch (...) {
+        // The controller runs on with what was set up before the failing step.
+    }
+}
+
+void TMainForm::FormShow(void*) {
+    FShown = true;
+    try {
+        ShowWindows();
+        if (const auto position = ForegroundWindowPosition(FPositions)) {
+            try {
+                // Window handles are 32-bit values, sign-extended on 64-bit Windows.
+                HWND target = reinterpret_cast<HWND>(static_cast<LONG_PTR>(*position));
+                if (target != nullptr && IsWindow(target) && target != Application.Handle() && target != Handle())
+                    SetForegroundWindow(target);
+            } catch (...) {
+            }
+        }
+        // No taskbar button while the crosshair runs.
+        SetWindowPos(Application.Handle(), nullptr, 0, 0, 0, 0, kHideApplicationWindow);
+    } catch (...) {
+    }
+}
+
+void TMainForm::ShowWindows() {
+    try {
+        if (FLinesShown) return;
+        forms::Must(FHorzLine, "horizontal line").SetVisible(FMode != 1 && FMode != 3);
+        forms::Must(FVertLine, "vertical line").SetVisible(FMode != 0 && FMode != 3);
+        forms::Must(FMagnifier, "magnifier").SetVisible(true);
+        try {
+            SetWindowLongW(FMagnifier->Handle(), GWL_EXSTYLE, kNoActivateExStyle);
+        } catch (...) {
+        }
+        try {
+            SetWindowPos(FMagnifier->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kShowNoMoveNoSize);
+        } catch (...) {
+        }
+        FLinesShown = true;
+    } catch (...) {
+    }
+}
+
+void TMainForm::AppDeactivate(void*) {
+    try {
+        // The platform has just taken our windows out of the top-most band; lift the magnifier above
+        // the program that became active.
+        if (FMagnifier != nullptr && FMagnifier->Visible())
+            SetWindowPos(FMagnifier->Handle(), HWND_TOP, 0, 0, 0, 0, kShowNoMoveNoSize);
+    } catch (...) {
+    }
+}
+
+void TMainForm::FormDestroy(void*) {
+    try {
+        UnregisterHotKeys();
+        delete std::exchange(FHorzLine, nullptr);
+        delete std::exchange(FVertLine, nullptr);
+        // The magnifier's controls go with it: forget them first.
+        FZoomBox = nullptr;
+        FFramePanel = FZoomPanel = FInfoPanel = FCoordPanel = nullptr;
+        for (auto& row : FHelpRows) row = nullptr;
+        FPausedLabel = nullptr;
+        delete std::exchange(FMagnifier, nullptr);
+        FreeCaptureBitmaps();
+        if (FDwmLib != nullptr) {
+            try {
+                FreeLibrary(FDwmLib);
+            } catch (...) {
+            }
+            FDwmLib = nullptr;
+            FPhysicalApis = false;
+        }
+    } catch (...) {
+    }
+}
+
+void TMainForm::FreeOwned() noexcept {
+    try {
+        delete std::exchange(FHorzLine, nullptr);
+        delete std::exchange(FVertLine, nullptr);
+        FZoomBox = nullptr;
+        FFramePanel = FZoomPanel = FInfoPanel = FCoordPanel = nullptr;
+        for (auto& row : FHelpRows) row = nullptr;
+        FPausedLabel = nullptr;
+        delete std::exchange(FMagnifier, nullptr);
+        FreeCaptureBitmaps();
+        if (FDwmLib != nullptr) FreeLibrary(std::exchange(FDwmLib, nullptr));
+    } catch (...) {
+    }
+}
+
+}  // namespace tq

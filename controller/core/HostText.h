@@ -1,0 +1,27 @@
+#pragma once
+// The short texts that the crosshair exchanges with the host and with another copy of itself by
+// WM_COPYDATA: single-byte ASCII, recognised only when equal to a known text exactly.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+inline constexpr char kHostWindowClass[] = "TarnquillScreenCapturePanel";
+inline constexpr char kCrossHairWindowClass[] = "TarnquillScreenCrossHairPanel";
+
+inline constexpr std::string_view kQuitNowText = "TQQuitNow";
+inline constexpr std::string_view kPauseContinueText = "TQPauCont";
+inline constexpr std::string_view kClosedByEscText = "TQCH_999";
+
+// "TQCH_" and the new line mode in decimal.
+std::string ModeChangedText(int32_t Mode);
+
+// The text of a received record: up to its first NUL and never beyond Size bytes; no data gives "".
+std::string ReadCopyDataText(const void* Data, uint32_t Size);
+
+enum class TIncomingText { Other, QuitNow, PauseContinue };
+TIncomingText ClassifyIncomingText(std::string_view Text);
+
+}  // namespace tq

@@ -1,0 +1,580 @@
+#include "forms/Forms.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace forms {
+
+TApplication Application;
+
+namespace {
+
+// Posted to the application window when the application has lost activation; the deactivation event
+// runs from the loop, after every window has seen the activation change.
+constexpr UINT kDeactivateMessage = WM_APP + 0x100;
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+void RegisterClassOnce(const wchar_t* Name, WNDPROC Proc) {
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(Instance(), Name, &existing)) return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = Instance();
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = Name;
+    if (!RegisterClassExW(&wc)) ThrowLastError("RegisterClassEx");
+}
+
+}  // namespace
+
+void ThrowLastError(const char* what) {
+    const DWORD error = GetLastError();
+    char text[160];
+    std::snprintf(text, sizeof text, "%s failed (error %lu)", what, static_cast<unsigned long>(error));
+    throw EFormsError(text);
+}
+
+std::wstring Widen(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    if (n <= 0) ThrowLastError("MultiByteToWideChar");
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string Narrow(const std::wstring& utf16) {
+    if (utf16.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0,
+                                      nullptr, nullptr);
+    if (n <= 0) ThrowLastError("WideCharToMultiByte");
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), out.data(), n, nullptr,
+                        nullptr);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TWinControl
+
+TWinControl::TWinControl(TWinControl* AParent) {
+    if (AParent) SetParent(AParent);
+}
+
+TWinControl::~TWinControl() {
+    // Owned controls go first (in reverse order of adoption), then our window, then we leave the parent.
+    while (!FOwned.empty()) FOwned.pop_back();
+    DestroyHandle();
+    for (TWinControl* child : FChildren) child->FParent = nullptr;
+    if (FParent) FParent->RemoveChild(this);
+}
+
+void TWinControl::AddChild(TWinControl* Child) { FChildren.push_back(Child); }
+
+void TWinControl::RemoveChild(TWinControl* Child) {
+    FChildren.erase(std::remove(FChildren.begin(), FChildren.end(), Child), FChildren.end());
+    if (Child->FAlign != TAlign::alNone) Realign();
+}
+
+void TWinControl::SetParent(TWinControl* AParent) {
+    if (AParent == FParent) return;
+    if (FParent) FParent->RemoveChild(this);
+    FParent = AParent;
+    if (FParent) {
+        FParent->AddChild(this);
+        if (FHandle && FParent->FHandle) ::SetParent(FHandle, FParent->FHandle);
+        FParent->Realign();
+    }
+}
+
+HWND TWinControl::Handle() {
+    if (!FHandle) CreateHandle();
+    return FHandle;
+}
+
+void TWinControl::CreateParams(TCreateParams& Params) {
+    Params.ClassName = kControlClass;
+    Params.Style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    Params.ExStyle = 0;
+    Params.X = FBounds.Left;
+    Params.Y = FBounds.Top;
+    Params.Width = FBounds.Width;
+    Params.Height = FBounds.Height;
+    Params.WndParent = FParent ? FParent->Handle() : nullptr;
+}
+
+void TWinControl::CreateHandle() {
+    TCreateParams params;
+    CreateParams(params);
+    if ((params.Style & WS_CHILD) && !params.WndParent) throw EFormsError("control without a parent window");
+    RegisterClassOnce(params.ClassName.c_str(), &TWinControl::WindowProc);
+    if (FVisible) params.Style |= WS_VISIBLE;
+    HWND wnd = CreateWindowExW(params.ExStyle, params.ClassName.c_str(), params.Caption.c_str(), params.Style,
+                               params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr,
+                               Instance(), this);
+    if (!wnd) ThrowLastError("CreateWindowEx");
+    FHandle = wnd;
+    // Children that were given before our window existed get theirs now, in order.
+    for (TWinControl* child : FChildren) child->Handle();
+    CreateWnd();
+}
+
+void TWinControl::DestroyHandle() {
+    if (!FHandle) return;
+    HWND wnd = FHandle;
+    FHandle = nullptr;
+    SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
+    DestroyWindow(wnd);
+}
+
+LRESULT CALLBACK TWinControl::WindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(Wnd, GWLP_USERDATA));
+    if (Msg == WM_NCCREATE) {
+        self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        if (self) self->FHandle = Wnd;
+    }
+    if (!self) return DefWindowProcW(Wnd, Msg, wParam, lParam);
+    if (Msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(Wnd, GWLP_USERDATA, 0);
+        if (self->FHandle == Wnd) self->FHandle = nullptr;
+        return DefWindowProcW(Wnd, Msg, wParam, lParam);
+    }
+    try {
+        return self->HandleMessage(Msg, wParam, lParam);
+    } catch (...) {
+        Application.HandleException(self);
+        return DefWindowProcW(Wnd, Msg, wParam, lParam);
+    }
+}
+
+LRESULT TWinControl::DefaultHandler(UINT Msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(FHandle, Msg, wParam, lParam);
+}
+
+LRESULT TWinControl::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
+    switch (Msg) {
+        case WM_ERASEBKGND:
+            return 1;  // Paint covers the whole client area
+        case WM_PAINT:
+            PaintMessage();
+            return 0;
+        case WM_PRINTCLIENT: {
+            RECT client{};
+            GetClientRect(FHandle, &client);
+            Paint(reinterpret_cast<HDC>(wParam), client);
+            return 0;
+        }
+        case WM_WINDOWPOSCHANGED: {
+            // Keep the cached bounds true when the platform moves or sizes the window.
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+            if (!(pos->flags & SWP_NOMOVE)) {
+                FBounds.Left = pos->x;
+                FBounds.Top = pos->y;
+            }
+            if (!(pos->flags & SWP_NOSIZE)) {
+                const bool resized = FBounds.Width != pos->cx || FBounds.Height != pos->cy;
+                FBounds.Width = pos->cx;
+                FBounds.Height = pos->cy;
+                if (resized) Realign();
+            }
+            if (pos->flags & SWP_SHOWWINDOW) FVisible = true;
+            if (pos->flags & SWP_HIDEWINDOW) FVisible = false;
+            return 0;
+        }
+        default:
+            return DefaultHandler(Msg, wParam, lParam);
+    }
+}
+
+void TWinControl::PaintMessage() {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(FHandle, &ps);
+    if (!dc) return;
+    RECT client{};
+    GetClientRect(FHandle, &client);
+    try {
+        if (FDoubleBuffered && client.right > 0 && client.bottom > 0) {
+            // Paint into a memory bitmap and show it in one blit, so frequent updates do not flicker.
+            HDC mem = CreateCompatibleDC(dc);
+            HBITMAP bmp = mem ? CreateCompatibleBitmap(dc, client.right, client.bottom) : nullptr;
+            if (!bmp) {
+                if (mem) DeleteDC(mem);
+                Paint(dc, client);
+            } else {
+                HGDIOBJ old = SelectObject(mem, bmp);
+                try {
+                    Paint(mem, client);
+                } catch (...) {
+                    SelectObject(mem, old);
+                    DeleteObject(bmp);
+                    DeleteDC(mem);
+                    throw;
+                }
+                BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+                SelectObject(mem, old);
+                DeleteObject(bmp);
+                DeleteDC(mem);
+            }
+        } else {
+            Paint(dc, client);
+        }
+    } catch (...) {
+        EndPaint(FHandle, &ps);
+        throw;
+    }
+    EndPaint(FHandle, &ps);
+}
+
+void TWinControl::Paint(HDC DC, const RECT& ClientRect) {
+    HBRUSH brush = CreateSolidBrush(FColor);
+    if (!brush) return;
+    FillRect(DC, &ClientRect, brush);
+    DeleteObject(brush);
+}
+
+TRect TWinControl::BoundsRect() const {
+    return TRect{FBounds.Left, FBounds.Top, FBounds.Left + FBounds.Width, FBounds.Top + FBounds.Height};
+}
+
+void TWinControl::SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top); }
+
+void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    const TBounds wanted{ALeft, ATop, AWidth, AHeight};
+    if (wanted == FBounds) return;
+    const bool resized = wanted.Width != FBounds.Width || wanted.Height != FBounds.Height;
+    FBounds = wanted;
+    if (FHandle) {
+        if (!SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE))
+            ThrowLastError("SetWindowPos");
+        FBounds = wanted;  // also when the platform adjusted what it reported back
+    }
+    if (resized) Realign();
+    if (FParent && FAlign != TAlign::alNone) FParent->Realign();
+}
+
+void TWinControl::SetVisible(bool AVisible) {
+    if (FHandle) {
+        const bool shown = IsWindowVisible(FHandle) != FALSE || (GetWindowLongW(FHandle, GWL_STYLE) & WS_VISIBLE);
+        if (shown != AVisible) {
+            const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                               (AVisible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+            if (!SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, flags)) ThrowLastError("SetWindowPos");
+        }
+    } else if (AVisible && (FParent == nullptr || FParent->FHandle != nullptr)) {
+        FVisible = true;
+        Handle();
+    }
+    FVisible = AVisible;
+    if (FParent && FAlign != TAlign::alNone) FParent->Realign();
+}
+
+void TWinControl::SetColor(TColor AColor) {
+    if (AColor == FColor) return;
+    FColor = AColor;
+    Invalidate();
+}
+
+void TWinControl::SetAlign(TAlign AAlign) {
+    if (AAlign == FAlign) return;
+    FAlign = AAlign;
+    if (FParent) FParent->Realign();
+}
+
+void TWinControl::AdjustClientRect(RECT& R) { (void)R; }
+
+void TWinControl::Realign() {
+    if (FRealigning) return;
+    FRealigning = true;
+    try {
+        RECT r{0, 0, FBounds.Width, FBounds.Height};
+        AdjustClientRect(r);
+        for (TWinControl* c : FChildren) {
+            if (c->FAlign != TAlign::alTop || !c->FVisible) continue;
+            c->SetBounds(r.left, r.top, r.right - r.left, c->FBounds.Height);
+            r.top += c->FBounds.Height;
+        }
+        for (TWinControl* c : FChildren) {
+            if (c->FAlign != TAlign::alBottom || !c->FVisible) continue;
+            c->SetBounds(r.left, r.bottom - c->FBounds.Height, r.right - r.left, c->FBounds.Height);
+            r.bottom -= c->FBounds.Height;
+        }
+        for (TWinControl* c : FChildren) {
+            if (c->FAlign != TAlign::alClient || !c->FVisible) continue;
+            c->SetBounds(r.left, r.top, std::max<LONG>(0, r.right - r.left), std::max<LONG>(0, r.bottom - r.top));
+        }
+    } catch (...) {
+        FRealigning = false;
+        throw;
+    }
+    FRealigning = false;
+}
+
+void TWinControl::Invalidate() {
+    if (FHandle) InvalidateRect(FHandle, nullptr, FALSE);
+}
+
+void TWinControl::Repaint() {
+    if (!FHandle) return;
+    InvalidateRect(FHandle, nullptr, FALSE);
+    UpdateWindow(FHandle);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TForm
+
+TForm::TForm() { SetColor(0x00F0F0F0); }
+
+TForm::~TForm() {
+    if (Application.FMainForm == this) Application.FMainForm = nullptr;
+}
+
+void TForm::CreateParams(TCreateParams& Params) {
+    TWinControl::CreateParams(Params);
+    Params.ClassName = kFormClass;
+    Params.Caption = FCaption;
+    Params.Style = WS_POPUP | WS_CLIPCHILDREN;
+    if (FBorderStyle == TBorderStyle::bsDialog) Params.Style |= WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
+    Params.ExStyle = FBorderStyle == TBorderStyle::bsDialog ? WS_EX_DLGMODALFRAME : 0;
+    if (FAlphaBlend) Params.ExStyle |= WS_EX_LAYERED;
+    Params.WndParent = Application.Handle();
+}
+
+void TForm::CreateWnd() { ApplyAlpha(); }
+
+void TForm::ApplyAlpha() {
+    if (!HandleAllocated() || !FAlphaBlend) return;
+    HWND wnd = Handle();
+    const LONG ex = GetWindowLongW(wnd, GWL_EXSTYLE);
+    if (!(ex & WS_EX_LAYERED)) SetWindowLongW(wnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    if (!SetLayeredWindowAttributes(wnd, 0, FAlphaBlendValue, LWA_ALPHA)) ThrowLastError("SetLayeredWindowAttributes");
+}
+
+void TForm::SetBorderStyle(TBorderStyle Value) {
+    if (Value == FBorderStyle) return;
+    FBorderStyle = Value;
+    if (HandleAllocated()) {
+        // The style is fixed at creation; the forms of this program change it only before that.
+        throw EFormsError("border style changed after the window was created");
+    }
+}
+
+DWORD TForm::ExStyle() { return static_cast<DWORD>(GetWindowLongW(Handle(), GWL_EXSTYLE)); }
+
+void TForm::SetAlphaBlend(bool Value) {
+    if (Value == FAlphaBlend) return;
+    FAlphaBlend = Value;
+    if (Value) ApplyAlpha();
+}
+
+void TForm::SetAlphaBlendValue(BYTE Value) {
+    if (Value == FAlphaBlendValue) return;
+    FAlphaBlendValue = Value;
+    ApplyAlpha();
+}
+
+void TForm::SetCaption(const std::wstring& Value) {
+    if (Value == FCaption) return;
+    FCaption = Value;
+    if (HandleAllocated() && !SetWindowTextW(Handle(), FCaption.c_str())) ThrowLastError("SetWindowText");
+}
+
+LRESULT TForm::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (Msg == WM_ACTIVATEAPP && !wParam) Application.AppDeactivated();
+    if (Msg == WM_CLOSE && Application.MainForm() == this) {
+        Application.Terminate();
+        return 0;
+    }
+    return TWinControl::HandleMessage(Msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TTimer
+
+TTimer::TTimer(UINT AInterval, bool AEnabled) : FInterval(AInterval), FEnabled(AEnabled) {
+    Application.RegisterTimer(this);
+    Update();
+}
+
+TTimer::~TTimer() {
+    if (FActive && Application.HandleAllocated()) KillTimer(Application.Handle(), FId);
+    Application.UnregisterTimer(this);
+}
+
+void TTimer::SetInterval(UINT Value) {
+    if (Value == FInterval) return;
+    FInterval = Value;
+    Update();
+}
+
+void TTimer::SetEnabled(bool Value) {
+    if (Value == FEnabled) return;
+    FEnabled = Value;
+    Update();
+}
+
+void TTimer::Update() {
+    HWND wnd = Application.Handle();
+    if (FActive) {
+        KillTimer(wnd, FId);
+        FActive = false;
+    }
+    if (FEnabled && FInterval > 0) {
+        if (!SetTimer(wnd, FId, FInterval, nullptr)) ThrowLastError("SetTimer");
+        FActive = true;
+    }
+}
+
+void TTimer::Tick() {
+    if (FEnabled && OnTimer) OnTimer(this);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TApplication
+
+void TApplication::SetTitle(const std::wstring& Value) {
+    FTitle = Value;
+    if (FHandle) SetWindowTextW(FHandle, FTitle.c_str());
+}
+
+void TApplication::Initialize() { Handle(); }
+
+HWND TApplication::Handle() {
+    if (FHandle) return FHandle;
+    RegisterClassOnce(kApplicationClass, &TApplication::WindowProc);
+    // A zero-sized pop-up in the middle of the screen: while visible it carries the
+    // program's taskbar button; it owns every form of the program.
+    const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+    const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    HWND wnd = CreateWindowExW(0, kApplicationClass, FTitle.c_str(),
+                               WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
+                               nullptr, nullptr, Instance(), nullptr);
+    if (!wnd) ThrowLastError("CreateWindowEx (application)");
+    FHandle = wnd;
+    return FHandle;
+}
+
+void TApplication::DestroyHandle() {
+    if (!FHandle) return;
+    for (TTimer* t : FTimers) {
+        if (t->FActive) KillTimer(FHandle, t->FId);
+        t->FActive = false;
+    }
+    HWND wnd = FHandle;
+    FHandle = nullptr;
+    DestroyWindow(wnd);
+}
+
+void TApplication::SetMainForm(TForm* Form) { FMainForm = Form; }
+
+void TApplication::RegisterTimer(TTimer* Timer) {
+    UINT_PTR id = 1;
+    for (;;) {
+        bool used = false;
+        for (TTimer* t : FTimers) used = used || t->FId == id;
+        if (!used) break;
+        ++id;
+    }
+    Timer->FId = id;
+    FTimers.push_back(Timer);
+}
+
+void TApplication::UnregisterTimer(TTimer* Timer) {
+    FTimers.erase(std::remove(FTimers.begin(), FTimers.end(), Timer), FTimers.end());
+}
+
+LRESULT CALLBACK TApplication::WindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (Wnd != Application.FHandle) return DefWindowProcW(Wnd, Msg, wParam, lParam);
+    try {
+        return Application.HandleMessage(Msg, wParam, lParam);
+    } catch (...) {
+        Application.HandleException(&Application);
+        return 0;
+    }
+}
+
+LRESULT TApplication::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
+    switch (Msg) {
+        case WM_TIMER:
+            for (TTimer* t : FTimers) {
+                if (t->FId == wParam) {
+                    t->Tick();
+                    break;
+                }
+            }
+            return 0;
+        case WM_ACTIVATEAPP:
+            if (!wParam) AppDeactivated();
+            return 0;
+        case kDeactivateMessage:
+            FDeactivatePosted = false;
+            if (OnDeactivate) OnDeactivate(this);
+            return 0;
+        case WM_CLOSE:
+            Terminate();
+            return 0;
+        default:
+            return DefWindowProcW(FHandle, Msg, wParam, lParam);
+    }
+}
+
+void TApplication::AppDeactivated() {
+    // Every top-level window of the program hears of the change; the event runs once.
+    if (FDeactivatePosted || !FHandle) return;
+    FDeactivatePosted = PostMessageW(FHandle, kDeactivateMessage, 0, 0) != FALSE;
+}
+
+void TApplication::HandleException(void* Sender) noexcept {
+    std::exception_ptr e = std::current_exception();
+    if (!OnException) return;
+    try {
+        OnException(Sender, e);
+    } catch (...) {
+        // The handler of last resort must not throw through the platform.
+    }
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    PostQuitMessage(0);
+}
+
+void TApplication::ProcessMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            FTerminated = true;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void TApplication::Run() {
+    if (FTerminated) return;
+    if (FMainForm) {
+        // Show the application window (the taskbar button) without taking the activation, run the
+        // main form's OnShow, then show the form's own window.
+        try {
+            ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+            if (FMainForm->OnShow) FMainForm->OnShow(FMainForm);
+            FMainForm->Show();
+        } catch (...) {
+            HandleException(this);
+        }
+    }
+    MSG msg;
+    while (!FTerminated) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) break;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    FTerminated = true;
+}
+
+}  // namespace forms

@@ -1,0 +1,223 @@
+#pragma once
+// Helpers for the end-to-end tests: they launch TQCrossHair.exe (from the test program's own folder)
+// and watch it from this process, as the host would. Every wait is bounded; a process a test started is
+// ended by its handle when the test leaves, whatever happened.
+
+#include <windows.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+inline std::wstring ExeDir() {
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring p(path, n);
+    return p.substr(0, p.find_last_of(L"\\/") + 1);
+}
+
+class TProcess {
+public:
+    TProcess() = default;
+    TProcess(const TProcess&) = delete;
+    TProcess& operator=(const TProcess&) = delete;
+    TProcess(TProcess&& o) noexcept : FProcess(std::exchange(o.FProcess, nullptr)), FPid(o.FPid) {}
+    ~TProcess() { Kill(); }
+
+    // Starts ExeDir()\Program with the given argument text; retries once, as Wine sometimes refuses a
+    // start right after a process was ended by force.
+    static TProcess Start(const std::wstring& Program, const std::wstring& Args = L"") {
+        TProcess p;
+        std::wstring exe = ExeDir() + Program;
+        for (int attempt = 0; attempt < 2 && !p.FProcess; ++attempt) {
+            std::wstring line = L"\"" + exe + L"\" " + Args;
+            STARTUPINFOW si{};
+            si.cb = sizeof si;
+            PROCESS_INFORMATION pi{};
+            if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+                CloseHandle(pi.hThread);
+                p.FProcess = pi.hProcess;
+                p.FPid = pi.dwProcessId;
+            } else {
+                Sleep(500);
+            }
+        }
+        return p;
+    }
+
+    bool Started() const { return FProcess != nullptr; }
+    DWORD Pid() const { return FPid; }
+
+    // Waits up to Ms for the process to end; true with its exit code when it did.
+    bool WaitForExit(DWORD Ms, DWORD* ExitCode = nullptr) {
+        if (!FProcess) return false;
+        if (WaitForSingleObject(FProcess, Ms) != WAIT_OBJECT_0) return false;
+        DWORD code = 0;
+        GetExitCodeProcess(FProcess, &code);
+        if (ExitCode) *ExitCode = code;
+        return true;
+    }
+
+    void Kill() {
+        if (!FProcess) return;
+        if (WaitForSingleObject(FProcess, 0) != WAIT_OBJECT_0) {
+            TerminateProcess(FProcess, 99);
+            WaitForSingleObject(FProcess, 5000);
+        }
+        CloseHandle(FProcess);
+        FProcess = nullptr;
+    }
+
+private:
+    HANDLE FProcess = nullptr;
+    DWORD FPid = 0;
+};
+
+// Polls until Found() returns a window or Ms have passed.
+template <class F>
+HWND WaitFor(DWORD Ms, F Found) {
+    const DWORD end = GetTickCount() + Ms;
+    for (;;) {
+        if (HWND w = Found()) return w;
+        if (static_cast<LONG>(end - GetTickCount()) <= 0) return nullptr;
+        Sleep(20);
+    }
+}
+
+// The top-level window of the class that belongs to the process.
+inline HWND FindProcessWindow(DWORD Pid, const wchar_t* ClassName, bool VisibleOnly = false) {
+    struct Search {
+        DWORD pid;
+        const wchar_t* cls;
+        bool visibleOnly;
+        HWND found;
+    } s{Pid, ClassName, VisibleOnly, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM l) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(l);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            wchar_t cls[128];
+            if (pid == s->pid && GetClassNameW(w, cls, 128) && wcscmp(cls, s->cls) == 0 &&
+                (!s->visibleOnly || IsWindowVisible(w))) {
+                s->found = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+inline HWND WaitForProcessWindow(const TProcess& P, const wchar_t* ClassName, DWORD Ms = 15000,
+                                 bool VisibleOnly = false) {
+    return WaitFor(Ms, [&] { return FindProcessWindow(P.Pid(), ClassName, VisibleOnly); });
+}
+
+// A window of the host's class on a thread of its own, recording every text it receives. Made with
+// Hang, its thread never looks at its messages: a host that has stopped answering.
+class THostWindow {
+public:
+    explicit THostWindow(const wchar_t* ClassName = L"TarnquillScreenCapturePanel", bool Hang = false)
+        : FClass(ClassName), FHang(Hang) {
+        FThread = std::thread([this] { Run(); });
+        std::unique_lock lock(FMutex);
+        FChanged.wait_for(lock, std::chrono::seconds(10), [this] { return FWindow != nullptr || FFailed; });
+    }
+    ~THostWindow() {
+        if (FThreadId) PostThreadMessageW(FThreadId, WM_QUIT, 0, 0);
+        FStop = true;
+        if (FThread.joinable()) FThread.join();
+    }
+    HWND Window() const { return FWindow; }
+
+    std::vector<std::string> Texts() {
+        std::lock_guard lock(FMutex);
+        return FTexts;
+    }
+    // Waits up to Ms until at least Count texts arrived.
+    std::vector<std::string> WaitForTexts(size_t Count, DWORD Ms) {
+        std::unique_lock lock(FMutex);
+        FChanged.wait_for(lock, std::chrono::milliseconds(Ms), [&] { return FTexts.size() >= Count; });
+        return FTexts;
+    }
+    // The record sizes received, for checking that cbData counts the NUL.
+    std::vector<DWORD> Sizes() {
+        std::lock_guard lock(FMutex);
+        return FSizes;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        auto* self = reinterpret_cast<THostWindow*>(GetWindowLongPtrW(w, GWLP_USERDATA));
+        if (m == WM_COPYDATA && self) {
+            const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+            std::string text;
+            if (cds && cds->lpData) {
+                const char* b = static_cast<const char*>(cds->lpData);
+                size_t n = 0;
+                while (n < cds->cbData && b[n]) ++n;
+                text.assign(b, n);
+            }
+            std::lock_guard lock(self->FMutex);
+            self->FTexts.push_back(text);
+            self->FSizes.push_back(cds ? cds->cbData : 0);
+            self->FChanged.notify_all();
+            return 0;
+        }
+        return DefWindowProcW(w, m, wp, lp);
+    }
+
+    void Run() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = FClass.c_str();
+        RegisterClassW(&wc);
+        HWND w = CreateWindowExW(0, FClass.c_str(), L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+        if (w) SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        {
+            std::lock_guard lock(FMutex);
+            FWindow = w;
+            FFailed = w == nullptr;
+            FThreadId = GetCurrentThreadId();
+        }
+        FChanged.notify_all();
+        if (!w) return;
+        if (FHang) {
+            while (!FStop) Sleep(20);
+        } else {
+            MSG msg;
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        }
+        DestroyWindow(w);
+    }
+
+    std::wstring FClass;
+    bool FHang;
+    std::thread FThread;
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    HWND FWindow = nullptr;
+    bool FFailed = false;
+    DWORD FThreadId = 0;
+    volatile bool FStop = false;
+    std::vector<std::string> FTexts;
+    std::vector<DWORD> FSizes;
+};
+
+// Sends a text to the running crosshair, as another process would (bounded).
+inline bool SendText(const std::string& Text, const wchar_t* ClassName = L"TarnquillScreenCrossHairPanel") {
+    HWND w = FindWindowW(ClassName, nullptr);
+    if (!w) return false;
+    std::string copy = Text;
+    COPYDATASTRUCT cds{0, static_cast<DWORD>(copy.size() + 1), copy.data()};
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(w, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
+
+}  // namespace e2e
