@@ -143,7 +143,7 @@ public:
                 continue;
             const auto counter = run.counters.find("MPix/s");
             if (counter != run.counters.end()) {
-                double& best = FRates[run.benchmark_name()];  // the best of the repetitions
+                double& best = FRates[run.run_name.function_name];  // the best of the repetitions
                 best = std::max(best, counter->second.value);
             }
         }
