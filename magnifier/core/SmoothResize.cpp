@@ -1,10 +1,12 @@
 #include "magnifier/core/SmoothResize.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -74,15 +76,21 @@ void HalveRows(const uint8_t* A, const uint8_t* B, uint8_t* Out, size_t Count) {
     size_t k = 0;
 #if defined(__SSE2__)
     const __m128i one = _mm_set1_epi8(1);
-    for (; k + 16 <= Count; k += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + k));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + k));
+    auto sixteen = [&](size_t At) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + At));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + At));
         __m128i x = a;
         for (int bit = 0; bit < N; ++bit) {
             const __m128i v = ((M >> bit) & 1) != 0 ? b : a;
             x = _mm_sub_epi8(_mm_avg_epu8(x, v), _mm_and_si128(_mm_xor_si128(x, v), one));
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + k), x);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + At), x);
+    };
+    for (; k + 16 <= Count; k += 16)
+        sixteen(k);
+    if (k < Count && Count >= 16) {
+        sixteen(Count - 16);  // the last 16 bytes again, overlapping: the same values
+        return;
     }
 #endif
     for (; k < Count; ++k)
@@ -100,9 +108,9 @@ void MultiplyRows(const uint8_t* A, const uint8_t* B, uint8_t* Out, size_t Count
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i low = _mm_set1_epi16(static_cast<int16_t>(static_cast<uint16_t>(Fraction & 0xFFFF)));
-    for (; k + 16 <= Count; k += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + k));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + k));
+    auto sixteen = [&](size_t At) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + At));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + At));
         const __m128i a0 = _mm_unpacklo_epi8(a, zero);
         const __m128i a1 = _mm_unpackhi_epi8(a, zero);
         const __m128i d0 = _mm_sub_epi16(_mm_unpacklo_epi8(b, zero), a0);
@@ -115,14 +123,21 @@ void MultiplyRows(const uint8_t* A, const uint8_t* B, uint8_t* Out, size_t Count
         }
         const __m128i r0 = _mm_add_epi16(a0, _mm_srai_epi16(h0, 1));
         const __m128i r1 = _mm_add_epi16(a1, _mm_srai_epi16(h1, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + k), _mm_packus_epi16(r0, r1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + At), _mm_packus_epi16(r0, r1));
+    };
+    for (; k + 16 <= Count; k += 16)
+        sixteen(k);
+    if (k < Count && Count >= 16) {
+        sixteen(Count - 16);  // the last 16 bytes again, overlapping: the same values
+        return;
     }
 #endif
     for (; k < Count; ++k)
         Out[k] = static_cast<uint8_t>(Interpolate(A[k], B[k], Fraction));
 }
 
-// Out[k] = Interpolate(A[k], B[k], Fraction) for k below Count. Out may be A itself.
+// Out[k] = Interpolate(A[k], B[k], Fraction) for k below Count. Out overlaps neither A nor B (the
+// last 16 bytes may be formed twice), except that it may be A itself when Fraction is 0.
 void BlendRows(const uint8_t* A, const uint8_t* B, uint8_t* Out, size_t Count, int32_t Fraction) {
     if (Fraction == 0) {
         if (Out != A)
@@ -151,6 +166,30 @@ void BlendRows(const uint8_t* A, const uint8_t* B, uint8_t* Out, size_t Count, i
         MultiplyRows<2>(A, B, Out, Count, Fraction);
 }
 
+// Interleaves the Zoom phase rows of Pixels pixels each: pixel i of phase j becomes pixel Zoom * i + j
+// of Out. Each 4-byte write reaches one byte into the next pixel, which is written after it; the last
+// pixel is written alone, so nothing past 3 * Zoom * Pixels bytes is touched.
+template <int Zoom>
+void Interleave(const uint8_t* const* Phases, size_t Pixels, uint8_t* Out) {
+    const uint8_t* phase[Zoom];
+    for (int j = 0; j < Zoom; ++j)
+        phase[j] = Phases[j];
+    const size_t last = Pixels - 1;
+    for (size_t i = 0; i < last; ++i, Out += 3 * Zoom)
+        for (int j = 0; j < Zoom; ++j)
+            std::memcpy(Out + 3 * j, phase[j] + 3 * i, 4);
+    for (int j = 0; j + 1 < Zoom; ++j)
+        std::memcpy(Out + 3 * j, phase[j] + 3 * last, 4);
+    std::memcpy(Out + 3 * (Zoom - 1), phase[Zoom - 1] + 3 * last, 3);
+}
+
+using TInterleave = void (*)(const uint8_t* const*, size_t, uint8_t*);
+template <size_t... Zoom>
+constexpr std::array<TInterleave, sizeof...(Zoom)> InterleaveTable(std::index_sequence<Zoom...>) {
+    return {(Zoom < 2 ? nullptr : &Interleave<(Zoom < 2 ? 2 : static_cast<int>(Zoom))>)...};
+}
+constexpr auto kInterleave = InterleaveTable(std::make_index_sequence<kMaxPhases + 1>());
+
 // The horizontal pass of one row, from a source row of SourceWidth pixels into a row of Width pixels.
 // The tables and buffers are built once per call and serve every row.
 class THorizontalPass {
@@ -158,6 +197,27 @@ public:
     THorizontalPass(int32_t SourceWidth, int32_t Width) : FSourceWidth(SourceWidth), FWidth(Width) {
         const double sx = static_cast<double>(Width) / SourceWidth;
         const auto count = static_cast<size_t>(Width);
+        if (sx > 1.0) {
+            // The source row is copied with its last pixel once more behind it (the neighbour of the
+            // last pixel is the pixel itself) and room for a wider read at any pixel.
+            FSourceRow.resize(3 * (static_cast<size_t>(SourceWidth) + 1) + 8);
+            const int32_t zoom = Width / SourceWidth;
+            if (Width % SourceWidth == 0 && zoom <= kMaxPhases) {
+                // A whole zoom Z: the tables repeat every Z columns, column Z * i + j taking index i and
+                // the fraction of column j, so only the first Z columns are formed (as the reference
+                // forms them). The quotient (Z * i + j) / Z is i + j / Z to within half an ulp, at most
+                // 2^-23 as it stays below 2^31, and its distance to i is exact; 131072 * j / Z is either
+                // a whole number (then j / Z and i + j / Z are exact doubles) or at least 1 / Z >= 1/16
+                // away from one, much further than the 2^-6 that the rounding can move it.
+                FKind = TKind::Phases;
+                FPhaseFraction.resize(zoom);
+                for (int32_t j = 0; j < zoom; ++j)
+                    FPhaseFraction[j] = static_cast<int32_t>((j / sx) * kFractionOne);
+                FPhaseStride = 3 * static_cast<size_t>(SourceWidth) + 8;
+                FPhases.resize((static_cast<size_t>(zoom) - 1) * FPhaseStride);
+                return;
+            }
+        }
         // The column tables, computed as the reference computes them.
         std::vector<int32_t> index(count);
         std::vector<int32_t> fraction(sx > 1.0 ? count : 0);
@@ -176,17 +236,6 @@ public:
         if (sx <= 1.0) {
             FKind = TKind::Average;
             FFirst = std::move(index);
-            return;
-        }
-        // The source row is copied with its last pixel once more behind it (the neighbour of the last
-        // pixel is the pixel itself) and room for a wider read at any pixel.
-        FSourceRow.resize(3 * (static_cast<size_t>(SourceWidth) + 1) + 8);
-        const int32_t zoom = Width / SourceWidth;
-        if (zoom <= kMaxPhases && IsWholeZoom(index, fraction, zoom)) {
-            FKind = TKind::Phases;
-            FPhaseFraction.assign(fraction.begin(), fraction.begin() + zoom);
-            FPhaseStride = 3 * static_cast<size_t>(SourceWidth) + 8;
-            FPhases.resize((static_cast<size_t>(zoom) - 1) * FPhaseStride);
             return;
         }
         FKind = TKind::Gather;
@@ -220,16 +269,6 @@ public:
 private:
     enum class TKind { Phases, Gather, Average };
 
-    // The tables of a whole zoom: column x = zoom * i + j takes source pixel i and the fraction of column j.
-    bool IsWholeZoom(const std::vector<int32_t>& Index, const std::vector<int32_t>& Fraction, int32_t Zoom) const {
-        if (static_cast<int64_t>(Zoom) * FSourceWidth != FWidth)
-            return false;
-        for (int32_t x = 0; x < FWidth; ++x)
-            if (Index[x] != x / Zoom || Fraction[x] != Fraction[x % Zoom])
-                return false;
-        return true;
-    }
-
     const uint8_t* PaddedSource(const uint8_t* Source) {
         const size_t sourceBytes = 3 * static_cast<size_t>(FSourceWidth);
         uint8_t* row = FSourceRow.data();
@@ -251,16 +290,7 @@ private:
             BlendRows(row, row + 3, out, sourceBytes, FPhaseFraction[j]);
             phases[j] = out;
         }
-        // Interleave: pixel i of phase j is destination pixel zoom * i + j. Each 4-byte write reaches one
-        // byte into the next pixel, which is written after it; the last pixel is written alone.
-        const auto last = static_cast<size_t>(FSourceWidth) - 1;
-        uint8_t* out = Out;
-        for (size_t i = 0; i < last; ++i)
-            for (size_t j = 0; j < zoom; ++j, out += 3)
-                std::memcpy(out, phases[j] + 3 * i, 4);
-        for (size_t j = 0; j + 1 < zoom; ++j, out += 3)
-            std::memcpy(out, phases[j] + 3 * last, 4);
-        std::memcpy(out, phases[zoom - 1] + 3 * last, 3);
+        kInterleave[zoom](phases, static_cast<size_t>(FSourceWidth), Out);
     }
 
     void Gather(const uint8_t* Source, uint8_t* Out) {
@@ -339,16 +369,39 @@ private:
     std::vector<int32_t> FLast;
 };
 
-// Vertical enlargement: each destination row blends two horizontally resampled source rows, which are
-// kept in two row buffers (row r in buffer r & 1), so every source row is resampled once.
+// Vertical enlargement: each destination row blends two horizontally resampled source rows, so every
+// source row is resampled once. A source row that some destination row takes with fraction 0 is
+// resampled straight into that row (its home) and read back from there; the others go to two row
+// buffers (row r in buffer r & 1).
 void EnlargeVertically(const TPixels24& Source, const TPixels24& Dest, THorizontalPass& Horizontal) {
     const int32_t SH = Source.Height;
-    const double sy = static_cast<double>(Dest.Height) / SH;
+    const int32_t DH = Dest.Height;
+    const double sy = static_cast<double>(DH) / SH;
     const size_t rowBytes = 3 * static_cast<size_t>(Dest.Width);
+    std::vector<int32_t> upperRow(DH);
+    std::vector<int32_t> rowFraction(DH);
+    std::vector<int32_t> home(SH, -1);
+    std::vector<uint8_t> resampled(SH, 0);
     std::vector<uint8_t> buffers(2 * rowBytes);
+    for (int32_t y = 0; y < DH; ++y) {
+        const double t = y / sy;
+        const int32_t ri = std::min(static_cast<int32_t>(t), SH - 1);
+        upperRow[y] = ri;
+        rowFraction[y] = static_cast<int32_t>((t - ri) * kFractionOne);
+        if (rowFraction[y] == 0 && home[ri] < 0)
+            home[ri] = y;
+    }
     uint8_t* buffer[2] = {buffers.data(), buffers.data() + rowBytes};
     int32_t held[2] = {-1, -1};
-    auto rowOf = [&](int32_t r) {
+    auto rowOf = [&](int32_t r) -> const uint8_t* {
+        if (home[r] >= 0) {
+            uint8_t* row = Dest.Row(home[r]);
+            if (resampled[r] == 0) {
+                Horizontal.Run(Source.Row(r), row);
+                resampled[r] = 1;
+            }
+            return row;
+        }
         const int32_t slot = r & 1;
         if (held[slot] != r) {
             Horizontal.Run(Source.Row(r), buffer[slot]);
@@ -356,13 +409,13 @@ void EnlargeVertically(const TPixels24& Source, const TPixels24& Dest, THorizont
         }
         return buffer[slot];
     };
-    for (int32_t y = 0; y < Dest.Height; ++y) {
-        const double t = y / sy;
-        const int32_t ri = std::min(static_cast<int32_t>(t), SH - 1);
-        const auto rf = static_cast<int32_t>((t - ri) * kFractionOne);
+    for (int32_t y = 0; y < DH; ++y) {
+        const int32_t ri = upperRow[y];
         const uint8_t* upper = rowOf(ri);
+        if (home[ri] == y)
+            continue;  // written as it was resampled
         const uint8_t* lower = ri + 1 < SH ? rowOf(ri + 1) : upper;
-        BlendRows(upper, lower, Dest.Row(y), rowBytes, rf);
+        BlendRows(upper, lower, Dest.Row(y), rowBytes, rowFraction[y]);
     }
 }
 
