@@ -51,11 +51,13 @@ private:
 // Resizes Source into Dest (whose Width and Height the caller has set; they are kept). When both sizes
 // are equal Dest becomes a copy. A source or destination with no pixels: nothing is written. Source and
 // Dest must not overlap.
-// Failures are exceptions, thrown before any row of Dest is written: std::bad_alloc for the
-// intermediate image, std::length_error for sizes whose byte counts cannot be formed,
+// Failures are exceptions, thrown before any row of Dest is written: std::bad_alloc for the tables
+// and intermediate rows, std::length_error for sizes whose byte counts cannot be formed,
 // std::invalid_argument for a view whose rows are shorter than its width.
-// Fast: the horizontal pass runs once per source row, the vertical pass blends two rows with one weight
-// per destination row, with SSE2 where the compiler targets it. Byte for byte equal to the reference.
+// Fast: each source row is resampled along the row once, each destination row is a blend of two such
+// rows with one weight, with SSE2 where the compiler targets it. When enlarging vertically only two
+// intermediate rows are kept (rows of fraction 0 are formed in Dest itself); the whole intermediate
+// image is made only for a vertical reduction. Byte for byte equal to the reference.
 void SmoothResize(const TPixels24& Source, const TPixels24& Dest);
 
 // The same resize written step by step as the algorithm reads: the column tables, the whole
