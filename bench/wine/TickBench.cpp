@@ -1,0 +1,97 @@
+// The cost of one tick of the tracking timer, in process under Wine, on the real line windows:
+//   StillTick        the pointer stands still: one pointer read and a few comparisons;
+//   InPlaceRefresh   a forced tick with the lines in place: the raise, the readout and the repaint;
+//   MovingRefresh    the pointer moved: both lines move, then the raise, the readout and the repaint.
+// The magnifier is a stand-in whose zoom box paints nothing, so the figures are the lines' own; the
+// pointer of the moving case comes from a stand-in of the physical-pixel entry, alternating between two
+// points, so that no pointer warp is measured.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controller/MainForm.h"
+#include "forms/Controls.h"
+
+namespace tq {
+namespace {
+
+void InitialiseOnce() {
+    static const bool Done = [] {
+        forms::Application.OnException = [](void*, std::exception_ptr) {};
+        forms::Application.SetTitle(L"Vevide Daredevor");
+        forms::Application.Initialize();
+        return true;
+    }();
+    (void)Done;
+}
+
+TPoint AlternatePointer{300, 400};
+BOOL WINAPI AlternatingCursorPos(LPPOINT P) {
+    AlternatePointer = AlternatePointer.X == 300 ? TPoint{310, 410} : TPoint{300, 400};
+    P->x = AlternatePointer.X;
+    P->y = AlternatePointer.Y;
+    return TRUE;
+}
+
+// The controller with its real line windows, both shown (mode 2), and the stand-in magnifier.
+std::unique_ptr<TMainForm> MakeController() {
+    InitialiseOnce();
+    auto Form = std::make_unique<TMainForm>(std::vector<std::string>{});
+    Form->RunningTimer.SetEnabled(false);
+    Form->FDpi = 96;
+    Form->FMode = 2;
+    Form->FLineWidth = 1;
+    Form->FLineColor = 255;
+    Form->FLastCursor = Form->FCrossPos = TPoint{-1, -1};
+    Form->FMagnifier = new forms::TForm;
+    Form->FMagnifier->SetBounds(1700, 900, 200, 120);
+    Form->FCoordPanel = Form->FMagnifier->Adopt(std::make_unique<forms::TPanel>(Form->FMagnifier));
+    Form->FCoordPanel->SetBounds(0, 0, 200, 20);
+    Form->FZoomBox = Form->FMagnifier->Adopt(std::make_unique<forms::TPaintBox>(Form->FMagnifier));
+    Form->FZoomBox->SetBounds(0, 20, 200, 100);
+    Form->FZoomBox->OnPaint = [](void*) {};
+    Form->FHorzLine = Form->CreateLineWindow(false);
+    Form->FVertLine = Form->CreateLineWindow(true);
+    Form->ShowWindows();
+    SetCursorPos(300, 400);
+    Form->RunningTimerTimer(nullptr);  // the lines stand on the pointer now
+    return Form;
+}
+
+void StillTick(benchmark::State& State) {
+    auto Form = MakeController();
+    for (auto _ : State) {
+        Form->FTickCount = 0;  // keep clear of the tenth tick
+        Form->RunningTimerTimer(&Form->RunningTimer);
+    }
+    forms::Application.ProcessMessages();
+}
+BENCHMARK(StillTick);
+
+void InPlaceRefresh(benchmark::State& State) {
+    auto Form = MakeController();
+    for (auto _ : State) {
+        Form->RunningTimerTimer(nullptr);
+        forms::Application.ProcessMessages();
+    }
+}
+BENCHMARK(InPlaceRefresh);
+
+void MovingRefresh(benchmark::State& State) {
+    auto Form = MakeController();
+    Form->FDpi = 144;  // read the pointer through the stand-in entry
+    Form->FPhysicalApis = true;
+    Form->FGetPhysicalCursorPos = &AlternatingCursorPos;
+    for (auto _ : State) {
+        Form->RunningTimerTimer(&Form->RunningTimer);
+        forms::Application.ProcessMessages();
+    }
+    if (Form->FCrossPos != AlternatePointer) State.SkipWithError("the lines did not follow the pointer");
+}
+BENCHMARK(MovingRefresh);
+
+}  // namespace
+}  // namespace tq
