@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,17 +138,17 @@ protected:
     // registered its hotkeys.
     void Launch(int Mode, int X = 100, int Y = 100) {
         SetCursorPos(X, Y);
-        Program = TProcess::Start(L"TQCrossHair.exe",
-                                  L"x 2 1 255 " + std::to_wstring(Mode) + L" 1 1 0 0");
-        ASSERT_TRUE(Program.Started());
-        ASSERT_TRUE(WaitUntil(kEnd, [&] { return VisibleWindows(Program.Pid()).Magnifier; }));
+        Started.emplace(TProcess::Start(L"TQCrossHair.exe",
+                                        L"x 2 1 255 " + std::to_wstring(Mode) + L" 1 1 0 0"));
+        ASSERT_TRUE(Program().Started());
+        ASSERT_TRUE(WaitUntil(kEnd, [&] { return VisibleWindows(Program().Pid()).Magnifier; }));
         ASSERT_TRUE(WaitUntil(kEnd, [] { return GlobalFindAtomW(kAtomNames[5]) != 0; }));
     }
 
     void QuitAndExpectExit() {
         ASSERT_TRUE(e2e::SendText("TQQuitNow"));
         DWORD Code = 1234;
-        ASSERT_TRUE(Program.WaitForExit(kEnd, &Code));
+        ASSERT_TRUE(Program().WaitForExit(kEnd, &Code));
         EXPECT_EQ(Code, 0u);
     }
 
@@ -162,14 +163,16 @@ protected:
         return std::vector<std::string>(All.begin() + Before, All.end());
     }
 
+    TProcess& Program() { return *Started; }
+
     e2e::THostWindow Host;
-    TProcess Program;
+    std::optional<TProcess> Started;  // ended by its handle when the test leaves
 };
 
 TEST_F(HotKeysE2E, EachModeHotKeyTellsTheHostOnceAndReshapesTheCrosshair) {
     if (!IsSessionScreen()) GTEST_SKIP() << "written for one 1920 x 1080 monitor without taskbar";
-    Launch(2);
-    EXPECT_TRUE(SameRect(MagnifierRect(Program.Pid()), RECT{1676, 796, 1920, 1080}));
+    ASSERT_NO_FATAL_FAILURE(Launch(2));
+    EXPECT_TRUE(SameRect(MagnifierRect(Program().Pid()), RECT{1676, 796, 1920, 1080}));
 
     struct Case {
         const char* Name;
@@ -189,9 +192,9 @@ TEST_F(HotKeysE2E, EachModeHotKeyTellsTheHostOnceAndReshapesTheCrosshair) {
         SCOPED_TRACE(C.Name);
         EXPECT_EQ(PressAndListen(kCtrlShift, C.Key, 1), std::vector<std::string>{C.Text});
         EXPECT_EQ(Host.Sizes().at(Index++), C.Text.size() + 1) << "cbData is the length plus 1";
-        const RECT Got = MagnifierRect(Program.Pid());
+        const RECT Got = MagnifierRect(Program().Pid());
         EXPECT_TRUE(SameRect(Got, C.Magnifier)) << Describe(Got);
-        EXPECT_EQ(LineCount(Program.Pid()), std::make_pair(C.Horz, C.Vert));
+        EXPECT_EQ(LineCount(Program().Pid()), std::make_pair(C.Horz, C.Vert));
     }
     // The current mode's hotkey changes nothing and tells nothing.
     EXPECT_TRUE(PressAndListen(kCtrlShift, 'B', 0).empty());
@@ -200,21 +203,21 @@ TEST_F(HotKeysE2E, EachModeHotKeyTellsTheHostOnceAndReshapesTheCrosshair) {
 
 TEST_F(HotKeysE2E, NearHomeTheMagnifierGoesToTheOtherSide) {
     if (!IsSessionScreen()) GTEST_SKIP() << "written for one 1920 x 1080 monitor without taskbar";
-    Launch(2);
+    ASSERT_NO_FATAL_FAILURE(Launch(2));
     SetCursorPos(500, 1000);  // near the strip's home at the bottom
     EXPECT_EQ(PressAndListen(kCtrlShift, 'H', 1), std::vector<std::string>{"TQCH_0"});
-    RECT Got = MagnifierRect(Program.Pid());
+    RECT Got = MagnifierRect(Program().Pid());
     EXPECT_EQ(Got.top, 0) << Describe(Got);
     SetCursorPos(1800, 500);  // near the column's home at the right
     EXPECT_EQ(PressAndListen(kCtrlShift, 'V', 1), std::vector<std::string>{"TQCH_1"});
-    Got = MagnifierRect(Program.Pid());
+    Got = MagnifierRect(Program().Pid());
     EXPECT_EQ(Got.left, 0) << Describe(Got);
     QuitAndExpectExit();
 }
 
 TEST_F(HotKeysE2E, ThePauseFreezesTheLinesWhileThePointerMoves) {
-    Launch(2, 600, 400);
-    auto Lines = [&] { return VisibleWindows(Program.Pid()).Lines; };
+    ASSERT_NO_FATAL_FAILURE(Launch(2, 600, 400));
+    auto Lines = [&] { return VisibleWindows(Program().Pid()).Lines; };
     auto LinesAt = [&](int X, int Y) {
         for (const RECT& R : Lines()) {
             const bool Horz = R.right - R.left > R.bottom - R.top;
@@ -238,12 +241,12 @@ TEST_F(HotKeysE2E, ThePauseFreezesTheLinesWhileThePointerMoves) {
 }
 
 TEST_F(HotKeysE2E, EscTellsTheHostAndEndsWithCodeZero) {
-    Launch(1);
+    ASSERT_NO_FATAL_FAILURE(Launch(1));
     Press(0, VK_ESCAPE);
     EXPECT_EQ(Host.WaitForTexts(1, kText), std::vector<std::string>{"TQCH_999"});
     EXPECT_EQ(Host.Sizes().at(0), 9u);
     DWORD Code = 1234;
-    ASSERT_TRUE(Program.WaitForExit(kEnd, &Code));
+    ASSERT_TRUE(Program().WaitForExit(kEnd, &Code));
     EXPECT_EQ(Code, 0u);
     EXPECT_TRUE(WaitUntil(kText, [] { return AtomsPresent(false); }));
 }
@@ -254,7 +257,7 @@ TEST_F(HotKeysE2E, ACombinationHeldByAnotherProgramLeavesTheOthersWorking) {
                                   nullptr, nullptr);
     ASSERT_NE(Holder, nullptr);
     ASSERT_TRUE(RegisterHotKey(Holder, 1, kCtrlShift, 'B'));
-    Launch(0);
+    ASSERT_NO_FATAL_FAILURE(Launch(0));
     EXPECT_EQ(GlobalFindAtomW(kAtomNames[3]), 0) << "the refused hotkey's atom was kept";
     for (int I : {0, 1, 2, 4, 5}) EXPECT_NE(GlobalFindAtomW(kAtomNames[I]), 0) << I;
 
@@ -263,7 +266,7 @@ TEST_F(HotKeysE2E, ACombinationHeldByAnotherProgramLeavesTheOthersWorking) {
     EXPECT_EQ(PressAndListen(kCtrlShift, 'R', 1), std::vector<std::string>{"TQCH_3"});
     Press(0, VK_ESCAPE);
     DWORD Code = 1234;
-    EXPECT_TRUE(Program.WaitForExit(kEnd, &Code));
+    EXPECT_TRUE(Program().WaitForExit(kEnd, &Code));
     EXPECT_EQ(Code, 0u);
     UnregisterHotKey(Holder, 1);
     DestroyWindow(Holder);
@@ -271,7 +274,7 @@ TEST_F(HotKeysE2E, ACombinationHeldByAnotherProgramLeavesTheOthersWorking) {
 
 TEST_F(HotKeysE2E, TheAtomsAreGoneAfterTheProgramEnds) {
     ASSERT_TRUE(AtomsPresent(false)) << "an earlier crosshair left its atoms behind";
-    Launch(2);
+    ASSERT_NO_FATAL_FAILURE(Launch(2));
     EXPECT_TRUE(AtomsPresent(true));
     QuitAndExpectExit();
     EXPECT_TRUE(AtomsPresent(false));
