@@ -210,6 +210,31 @@ TEST_F(HotKeysTest, AModeChangeReshapesTheMagnifierAndTheLines) {
     EXPECT_EQ(F.FPausedLabel->Left(), 3);
 }
 
+TEST_F(HotKeysTest, ThePauseFreezesTheLinesAndTheReadoutShowsTheOffset) {
+    TMainForm& F = Start(Positions(2), 600, 400);
+    F.FormShow(&F);
+    Pump(150);  // the timer brings the lines to the pointer
+    ASSERT_EQ(F.FCrossPos, (TPoint{600, 400}));
+    EXPECT_EQ(F.FCoordPanel->Caption(), L"X , Y = 600 , 400");
+    const TBounds Horz = F.FHorzLine->Bounds();
+    const TBounds Vert = F.FVertLine->Bounds();
+
+    HotKey(kP);
+    SetCursorPos(650, 380);
+    Pump(150);
+    EXPECT_EQ(F.FCrossPos, (TPoint{600, 400}));
+    EXPECT_EQ(F.FHorzLine->Bounds(), Horz);
+    EXPECT_EQ(F.FVertLine->Bounds(), Vert);
+    EXPECT_EQ(F.FCoordPanel->Caption(), L" X , Y = 50 , -20");
+    EXPECT_EQ(F.FCoordPanel->Font().Color(), 128u);
+
+    // Continuing moves the lines to the pointer at once, in the forced tick.
+    HotKey(kP);
+    EXPECT_EQ(F.FCrossPos, (TPoint{650, 380}));
+    EXPECT_EQ(F.FCoordPanel->Caption(), L"X , Y = 650 , 380");
+    EXPECT_EQ(F.FCoordPanel->Font().Color(), 0u);
+}
+
 TEST_F(HotKeysTest, EscTellsTheHostAndEndsTheProgram) {
     TMainForm& F = Start(Positions(1));
     F.FormShow(&F);
