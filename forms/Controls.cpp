@@ -126,9 +126,9 @@ void TLabel::AdjustSize() {
     if (screen.Get() == nullptr) ThrowLastError("GetDC");
     TSelectObject font(screen.Get(), FFont.Handle());
     RECT r{0, 0, 0, 0};
-    if (DrawTextW(screen.Get(), FCaption.c_str(), static_cast<int>(FCaption.size()), &r,
-                  kTextFormat | DT_CALCRECT) == 0)
-        ThrowLastError("DrawText");
+    const int height = DrawTextW(screen.Get(), FCaption.c_str(), static_cast<int>(FCaption.size()), &r,
+                                 kTextFormat | DT_CALCRECT);
+    if (height == 0 && !FCaption.empty()) ThrowLastError("DrawText");
     SetBounds(Left(), Top(), r.right - r.left, r.bottom - r.top);
 }
 

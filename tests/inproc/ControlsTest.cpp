@@ -251,6 +251,7 @@ TEST_F(Controls, AutoSizedLabelTakesTheExtentOfItsCaption) {
     bar->SetBounds(0, 0, 240, 20);
     bar->Font().SetBold(true);
     auto* label = Make<TLabel>(bar);
+    EXPECT_EQ(label->Width(), 0) << "no caption yet";
     label->SetHeight(20);
     label->SetWidth(50);
     label->SetTransparent(true);
