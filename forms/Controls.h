@@ -1,7 +1,9 @@
 #pragma once
 // The magnifier's controls on top of TWinControl: the panel with bevels and a caption, the label that
 // sizes itself to its caption, and the paint box whose owner draws it in OnPaint. Each is a child
-// window; a control made with a parent is visible unless it is hidden.
+// window. A control made with a parent (the constructor's argument) is visible, as controls are by
+// default; one made without stays hidden until Show() after SetParent.
+// Nothing is allocated per paint here: brushes and fonts are kept and remade only when they change.
 
 #include <windows.h>
 
@@ -48,6 +50,7 @@ private:
 
     std::wstring FCaption;
     TFont FFont;
+    TBrush FBackground;
     TAlignment FAlignment = TAlignment::taCenter;
     TBevelCut FBevelOuter = TBevelCut::bvRaised;
     TBevelCut FBevelInner = TBevelCut::bvNone;
@@ -79,12 +82,14 @@ private:
 
     std::wstring FCaption;
     TFont FFont;
+    TBrush FBackground;
     bool FAutoSize = true;
     bool FTransparent = false;
 };
 
 // A surface its owner paints: OnPaint is called with the paint box as Sender while the box's window
-// paints, and Canvas() draws on it then. Without OnPaint the box shows its colour.
+// paints, and Canvas() draws on it then; what OnPaint leaves undrawn shows the box's colour. On a
+// double-buffered parent the box buffers its own paint too.
 class TPaintBox : public TWinControl {
 public:
     explicit TPaintBox(TWinControl* AParent = nullptr);
@@ -97,9 +102,11 @@ public:
     TNotifyEvent OnPaint;
 
 protected:
+    LRESULT HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC DC, const RECT& ClientRect) override;
 
 private:
+    TBrush FBackground;
     TCanvas FCanvas;
     bool FPainting = false;
 };

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "forms/Forms.h"
+#include "magnifier/core/SmoothResize.h"
 
 namespace forms {
 
@@ -250,14 +251,9 @@ private:
 
 // ---------------------------------------------------------------------------------------------------
 // A 24-bit bitmap: three bytes a pixel, blue, green, red; rows stored bottom-up, each padded to a
-// multiple of 4 bytes. Until the magnifier core's TPixels24 is on hand this view has the same members.
-// Row y (0 = top) starts at Bits + y * Stride; Stride is negative for the bottom-up storage.
-struct TPixels24View {
-    uint8_t* Bits = nullptr;
-    int32_t Width = 0;
-    int32_t Height = 0;
-    ptrdiff_t Stride = 0;
-};
+// multiple of 4 bytes. Its pixels are handed over as the magnifier core's view: row y (0 = top) starts
+// at Bits + y * Stride, and Stride is negative for the bottom-up storage.
+using TPixels24View = tq::TPixels24;
 
 class TBitmap {
 public:

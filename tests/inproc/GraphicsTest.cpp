@@ -110,6 +110,18 @@ TEST(Bitmap, ScanLineCountsRowsFromTheTopOverBottomUpStorage) {
     for (int y = 0; y < 4; ++y) EXPECT_EQ(view.Bits + y * view.Stride, bitmap.ScanLine(y));
 }
 
+TEST(Bitmap, ItsPixelsFeedTheResamplerTopRowFirst) {
+    TBitmap source;
+    source.SetSize(3, 2);
+    FillPattern(source);
+    TBitmap dest;
+    dest.SetSize(6, 4);
+    tq::SmoothResize(source.Pixels(), dest.Pixels());
+    // A whole factor of 2: every even column of every even row is a source pixel as it was.
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(PixelAt(dest, 2 * x, 2 * y), PixelAt(source, x, y)) << x << "," << y;
+}
+
 TEST(Bitmap, ScanLineOutsideTheRowsThrows) {
     TBitmap bitmap;
     bitmap.SetSize(3, 3);
