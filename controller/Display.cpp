@@ -1,16 +1,95 @@
-// Monitors, DPI scaling, the pointer and the optional display functions. (Being built.)
+// Monitors, DPI scaling, the pointer and the optional display functions. The arithmetic lives in
+// controller/core/Display.*; this file reads the platform's facts and hands them in.
 
 #include "controller/MainForm.h"
 
+#include "controller/core/Display.h"
+#include "forms/Screen.h"
+
 namespace tq {
 
-bool PointInRect(int, int, const TRect&) { throw forms::EFormsError("PointInRect: not built yet"); }
-int MonitorIndexAt(int, int) { throw forms::EFormsError("MonitorIndexAt: not built yet"); }
-void MonitorRectAt(int, int, TRect&) { throw forms::EFormsError("MonitorRectAt: not built yet"); }
-bool IsNt6OrLater() { throw forms::EFormsError("IsNt6OrLater: not built yet"); }
+namespace {
 
-int TMainForm::Scaled(int) { throw forms::EFormsError("Scaled: not built yet"); }
-void TMainForm::GetCursorPoint(TPoint&) { throw forms::EFormsError("GetCursorPoint: not built yet"); }
-void TMainForm::LoadDisplayApis() { throw forms::EFormsError("LoadDisplayApis: not built yet"); }
+// GetProcAddress gives a generic entry; the typed pointer is the one the platform documents.
+template <class TFunction>
+TFunction ProcAddress(HMODULE Module, const char* Name) {
+    return reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(Module, Name)));
+}
+
+// The platform's version, read once for the whole process.
+const OSVERSIONINFOW& ProcessVersion() {
+    static const OSVERSIONINFOW Version = [] {
+        OSVERSIONINFOW Info{};
+        Info.dwOSVersionInfoSize = sizeof Info;
+        if (!GetVersionExW(&Info)) Info.dwPlatformId = 0;  // unknown: not the NT family
+        return Info;
+    }();
+    return Version;
+}
+
+}  // namespace
+
+// PointInRect is the core's (controller/core/Display.cpp): the same function for both builds.
+
+int MonitorIndexAt(int X, int Y) {
+    try {
+        return MonitorIndexAt(X, Y, forms::Screen.MonitorRects());
+    } catch (...) {
+        return 0;  // the list could not be read: the first monitor
+    }
+}
+
+void MonitorRectAt(int X, int Y, TRect& R) {
+    // One reading of the monitor list serves both the search and the rectangle, so the index always
+    // names an entry of the list it came from. No monitor at all is a failure for the caller.
+    R = MonitorRectAt(X, Y, forms::Screen.MonitorRects());
+}
+
+bool IsNt6OrLater() {
+    const OSVERSIONINFOW& Version = ProcessVersion();
+    return Version.dwPlatformId == VER_PLATFORM_WIN32_NT && Version.dwMajorVersion >= 6;
+}
+
+int TMainForm::Scaled(int Value) { return ScaledBy(Value, FDpi); }
+
+void TMainForm::GetCursorPoint(TPoint& P) {
+    try {
+        // FDpi is above 96 exactly when the screen reported more than 96 at start.
+        POINT Position{};
+        const BOOL Read = FDpi > kDesignDpi && FPhysicalApis && FGetPhysicalCursorPos != nullptr
+                              ? FGetPhysicalCursorPos(&Position)
+                              : GetCursorPos(&Position);
+        // Where the platform cannot report the pointer (another desktop is active), P keeps what the
+        // caller put there.
+        if (Read) P = TPoint{Position.x, Position.y};
+    } catch (...) {
+    }
+}
+
+void TMainForm::LoadDisplayApis() {
+    if (FPhysicalApis || !IsNt6OrLater() || FDwmLib != nullptr) return;
+    try {
+        FDwmLib = LoadLibraryW(L"dwmapi.dll");
+        if (FDwmLib != nullptr) {
+            try {
+                FDwmGetWindowAttribute = ProcAddress<TDwmGetWindowAttribute>(FDwmLib, "DwmGetWindowAttribute");
+                FDwmIsCompositionEnabled =
+                    ProcAddress<TDwmIsCompositionEnabled>(FDwmLib, "DwmIsCompositionEnabled");
+            } catch (...) {
+            }
+        }
+        // Already loaded in every GUI process: no reference is taken.
+        if (HMODULE User32 = GetModuleHandleW(L"user32.dll")) {
+            FWindowFromPhysicalPoint = ProcAddress<TWindowFromPhysicalPoint>(User32, "WindowFromPhysicalPoint");
+            FGetPhysicalCursorPos = ProcAddress<TGetPhysicalCursorPos>(User32, "GetPhysicalCursorPos");
+            FSetPhysicalCursorPos = ProcAddress<TSetPhysicalCursorPos>(User32, "SetPhysicalCursorPos");
+        }
+        FPhysicalApis = FDwmIsCompositionEnabled != nullptr && FWindowFromPhysicalPoint != nullptr &&
+                        FGetPhysicalCursorPos != nullptr && FSetPhysicalCursorPos != nullptr &&
+                        FDwmGetWindowAttribute != nullptr;
+    } catch (...) {
+        FPhysicalApis = false;
+    }
+}
 
 }  // namespace tq

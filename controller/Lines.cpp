@@ -1,10 +1,112 @@
-// The line windows and the 10 ms tracking timer. (Being built.)
+// The two line windows and the 10 ms tracking timer that keeps them on the pointer, raises them above
+// everything, writes the coordinate readout and has the magnifier repainted. What a tick decides is in
+// controller/core/LineGeometry.*; this file is the windows and the pointer around it.
 
 #include "controller/MainForm.h"
 
+#include <memory>
+
+#include "controller/core/Display.h"
+#include "controller/core/LineGeometry.h"
+#include "forms/Controls.h"
+
 namespace tq {
 
-forms::TForm* TMainForm::CreateLineWindow(bool) { throw forms::EFormsError("CreateLineWindow: not built yet"); }
-void TMainForm::RunningTimerTimer(void*) { throw forms::EFormsError("RunningTimerTimer: not built yet"); }
+namespace {
+
+// Never activated, clicks pass through to whatever lies below, blended with a constant opacity. Not
+// top-most by style: the timer raises the lines into the top-most band at every refresh.
+constexpr DWORD kLineExStyle = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT;  // 0x08080020
+constexpr BYTE kLineAlpha = 175;                                                        // of 255
+constexpr UINT kRaiseFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW;                 // 0x43
+
+// A line window: a borderless form that shows nothing but its colour. Its window gets the line's
+// extended style and opacity whenever it comes into being, so a window that could only be created
+// later (at its first showing or raise) is still click-through and blended.
+// Our form layer never rescales a form for the screen's DPI and never moves a form to the monitor of
+// the active window, so the line stays exactly where the timer puts it.
+class TLineWindow : public forms::TForm {
+protected:
+    void CreateParams(forms::TCreateParams& Params) override {
+        forms::TForm::CreateParams(Params);
+        Params.ExStyle = kLineExStyle;
+    }
+
+    void CreateWnd() override {
+        forms::TForm::CreateWnd();
+        SetWindowLongW(Handle(), GWL_EXSTYLE, static_cast<LONG>(kLineExStyle));  // exactly, as a whole
+        if (!SetLayeredWindowAttributes(Handle(), 0, kLineAlpha, LWA_ALPHA))
+            forms::ThrowLastError("SetLayeredWindowAttributes");
+    }
+};
+
+}  // namespace
+
+forms::TForm* TMainForm::CreateLineWindow(bool Vertical) {
+    FLinesShown = false;
+    std::unique_ptr<TLineWindow> Line;
+    try {
+        Line = std::make_unique<TLineWindow>();
+        Line->SetBorderStyle(forms::TBorderStyle::bsNone);
+        Line->SetColor(FLineColor);
+        const TBounds Initial = InitialLineBounds(Vertical, FLineWidth);
+        Line->SetBounds(Initial.Left, Initial.Top, Initial.Width, Initial.Height);
+        Line->Handle();  // creates the (still hidden) window with its style and opacity
+    } catch (...) {
+        // The window is handed back as far as it was set up; without a form at all the caller gets
+        // null, and a tick that needs the line fails on it.
+    }
+    return Line.release();
+}
+
+void TMainForm::RunningTimerTimer(void* Sender) {
+    // No guard here: a failing step ends the tick, and the timer (or TogglePause) discards it.
+    if (!FLinesShown) return;
+
+    TPoint P = FLastCursor;  // kept when the platform cannot report the pointer
+    GetCursorPoint(P);
+    FTickCount = NextTickCount(FTickCount);
+
+    if (TickRefreshes(Sender == nullptr, FTickCount, P, FLastCursor)) {
+        if (!FPaused) {
+            TRect R;
+            MonitorRectAt(P.X, P.Y, R);
+            FCrossPos = P;
+            const TLineBounds Lines = LineBounds(R, FCrossPos, FLineWidth);
+            forms::TForm& Horz = forms::Must(FHorzLine, "horizontal line");
+            forms::TForm& Vert = forms::Must(FVertLine, "vertical line");
+            // Each property only when it differs, so lines in place are neither moved nor resized.
+            // Hidden lines are placed too: a mode change shows them where they belong.
+            if (Horz.Width() != Lines.Horz.Width) Horz.SetWidth(Lines.Horz.Width);
+            if (Vert.Height() != Lines.Vert.Height) Vert.SetHeight(Lines.Vert.Height);
+            if (Horz.Left() != Lines.Horz.Left) Horz.SetLeft(Lines.Horz.Left);
+            if (Horz.Top() != Lines.Horz.Top) Horz.SetTop(Lines.Horz.Top);
+            if (Vert.Top() != Lines.Vert.Top) Vert.SetTop(Lines.Vert.Top);
+            if (Vert.Left() != Lines.Vert.Left) Vert.SetLeft(Lines.Vert.Left);
+        }
+
+        // Into the top-most band again at every refresh, paused or not: other programs' top-most
+        // windows and our own deactivation take them out of it.
+        if (RaisesMagnifier(FMode)) {
+            SetWindowPos(forms::Must(FMagnifier, "magnifier").Handle(), HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
+        } else {
+            const TLineSet Raised = LinesRaisedInMode(FMode);
+            const auto RaiseLine = [this](forms::TForm* Line) {
+                forms::TForm& Window = forms::Must(Line, "line");
+                if (Window.Color() != FLineColor) Window.SetColor(FLineColor);
+                SetWindowPos(Window.Handle(), HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
+            };
+            // The horizontal line first, so that in mode 2 the vertical one ends up above it.
+            if (Raised.Horz) RaiseLine(FHorzLine);
+            if (Raised.Vert) RaiseLine(FVertLine);
+        }
+
+        forms::Must(FCoordPanel, "coordinate bar").SetCaption(forms::Widen(ReadoutText(FPaused, FCrossPos, P)));
+        forms::Must(FZoomBox, "zoom box").Repaint();  // ZoomBoxPaint runs now, inside the tick
+    }
+
+    FTickCount = SettledTickCount(FTickCount);
+    FLastCursor = P;
+}
 
 }  // namespace tq

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "controller/core/LineGeometry.h"
 #include "controller/core/Settings.h"
 #include "forms/Screen.h"
 
@@ -156,8 +157,9 @@ void TMainForm::FormShow(void*) {
 void TMainForm::ShowWindows() {
     try {
         if (FLinesShown) return;
-        forms::Must(FHorzLine, "horizontal line").SetVisible(FMode != 1 && FMode != 3);
-        forms::Must(FVertLine, "vertical line").SetVisible(FMode != 0 && FMode != 3);
+        const TLineSet Shown = LinesShownInMode(FMode);
+        forms::Must(FHorzLine, "horizontal line").SetVisible(Shown.Horz);
+        forms::Must(FVertLine, "vertical line").SetVisible(Shown.Vert);
         forms::Must(FMagnifier, "magnifier").SetVisible(true);
         try {
             SetWindowLongW(FMagnifier->Handle(), GWL_EXSTYLE, kNoActivateExStyle);

@@ -1,0 +1,474 @@
+// The line windows and the tracking tick of the real controller, on real windows under Wine. The
+// controller's other windows are plain stand-ins here: a form for the magnifier, a panel for the
+// coordinate bar and a paint box that counts its paints. The tests drive the ticks themselves.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controller/MainForm.h"
+#include "controller/core/Display.h"
+#include "forms/Controls.h"
+#include "forms/Screen.h"
+
+namespace tq {
+namespace {
+
+constexpr DWORD kLineExStyle = 0x08080020;  // WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT
+
+TBounds WindowBounds(HWND Wnd) {
+    RECT R{};
+    GetWindowRect(Wnd, &R);
+    return TBounds{R.left, R.top, R.right - R.left, R.bottom - R.top};
+}
+
+bool IsTopMost(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// True when A lies above B in the z-order of top-level windows.
+bool IsAbove(HWND A, HWND B) {
+    for (HWND W = GetWindow(A, GW_HWNDNEXT); W != nullptr; W = GetWindow(W, GW_HWNDNEXT))
+        if (W == B) return true;
+    return false;
+}
+
+// Records every WM_WINDOWPOSCHANGING a window receives, by subclassing it for the test's duration.
+class TPositionRequests {
+public:
+    explicit TPositionRequests(HWND Wnd) : FWnd(Wnd) {
+        Registry()[Wnd] = this;
+        FOld = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TPositionRequests::Proc)));
+    }
+    ~TPositionRequests() {
+        SetWindowLongPtrW(FWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FOld));
+        Registry().erase(FWnd);
+    }
+    TPositionRequests(const TPositionRequests&) = delete;
+    TPositionRequests& operator=(const TPositionRequests&) = delete;
+
+    size_t Count() const { return FFlags.size(); }
+    void Clear() { FFlags.clear(); }
+
+private:
+    static std::map<HWND, TPositionRequests*>& Registry() {
+        static std::map<HWND, TPositionRequests*> Map;
+        return Map;
+    }
+    static LRESULT CALLBACK Proc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+        TPositionRequests* Self = Registry()[Wnd];
+        if (Msg == WM_WINDOWPOSCHANGING)
+            Self->FFlags.push_back(reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
+        return CallWindowProcW(Self->FOld, Wnd, Msg, wParam, lParam);
+    }
+
+    HWND FWnd;
+    WNDPROC FOld = nullptr;
+    std::vector<UINT> FFlags;
+};
+
+// A controller with its two real line windows and stand-ins for the magnifier's parts.
+struct TLinesController {
+    explicit TLinesController(int Mode, int LineWidth = 1, TColor Color = 255) {
+        Form = std::make_unique<TMainForm>(std::vector<std::string>{});
+        Form->RunningTimer.SetEnabled(false);  // the test drives the ticks
+        Form->FDpi = 96;
+        Form->FMode = Mode;
+        Form->FLineWidth = LineWidth;
+        Form->FLineColor = Color;
+        Form->FLastCursor = TPoint{-1, -1};
+        Form->FCrossPos = TPoint{-1, -1};
+        // The stand-in magnifier sits in the bottom-right corner, away from the pointer.
+        Form->FMagnifier = new forms::TForm;
+        Form->FMagnifier->SetBounds(1700, 900, 100, 100);
+        Form->FCoordPanel = Form->FMagnifier->Adopt(std::make_unique<forms::TPanel>(Form->FMagnifier));
+        Form->FCoordPanel->SetBounds(0, 0, 100, 20);
+        Form->FZoomBox = Form->FMagnifier->Adopt(std::make_unique<forms::TPaintBox>(Form->FMagnifier));
+        Form->FZoomBox->SetBounds(0, 20, 100, 80);
+        Form->FZoomBox->OnPaint = [this](void*) { ++Paints; };
+        Form->FHorzLine = Form->CreateLineWindow(false);
+        Form->FVertLine = Form->CreateLineWindow(true);
+    }
+
+    HWND Horz() const { return Form->FHorzLine->Handle(); }
+    HWND Vert() const { return Form->FVertLine->Handle(); }
+    std::wstring Readout() const { return Form->FCoordPanel->Caption(); }
+    void Tick() { Form->RunningTimerTimer(&Form->RunningTimer); }
+    void ForcedTick() { Form->RunningTimerTimer(nullptr); }
+
+    // Puts the pointer at P and runs one tick there, so that the pointer then stands still.
+    void SettleAt(TPoint P) {
+        SetCursorPos(P.X, P.Y);
+        ForcedTick();
+        Form->FTickCount = 0;
+    }
+
+    std::unique_ptr<TMainForm> Form;
+    int Paints = 0;
+};
+
+// ---- The display environment on the live platform --------------------------------------------------
+
+TEST(DisplayInProc, MonitorQueriesReadTheLiveList) {
+    const std::vector<TRect> Monitors = forms::Screen.MonitorRects();
+    ASSERT_FALSE(Monitors.empty());
+    TRect R{1, 2, 3, 4};
+    MonitorRectAt(-5, -5, R);  // outside every monitor: the first one
+    EXPECT_EQ(R, Monitors[0]);
+    EXPECT_EQ(MonitorIndexAt(-5, -5), 0);
+    const TRect& Last = Monitors.back();
+    MonitorRectAt(Last.Right - 1, Last.Bottom - 1, R);
+    EXPECT_EQ(R, Monitors[static_cast<size_t>(MonitorIndexAt(Last.Right - 1, Last.Bottom - 1))]);
+}
+
+TEST(DisplayInProc, ScaledUsesTheControllersDpi) {
+    TMainForm Form({});
+    Form.RunningTimer.SetEnabled(false);
+    Form.FDpi = 96;
+    EXPECT_EQ(Form.Scaled(37), 37);
+    Form.FDpi = 144;
+    EXPECT_EQ(Form.Scaled(37), 56);
+    EXPECT_EQ(Form.Scaled(-11), -16);
+}
+
+TEST(DisplayInProc, LoadDisplayApisFindsAllFiveEntriesOnceOnly) {
+    ASSERT_TRUE(IsNt6OrLater());  // Wine reports Windows 7 by default
+    TMainForm Form({});
+    Form.RunningTimer.SetEnabled(false);
+    Form.LoadDisplayApis();
+    ASSERT_NE(Form.FDwmLib, nullptr);
+    EXPECT_NE(Form.FDwmIsCompositionEnabled, nullptr);
+    EXPECT_NE(Form.FDwmGetWindowAttribute, nullptr);
+    EXPECT_NE(Form.FWindowFromPhysicalPoint, nullptr);
+    EXPECT_NE(Form.FGetPhysicalCursorPos, nullptr);
+    EXPECT_NE(Form.FSetPhysicalCursorPos, nullptr);
+    EXPECT_TRUE(Form.FPhysicalApis);
+    const HMODULE First = Form.FDwmLib;
+    Form.LoadDisplayApis();
+    EXPECT_EQ(Form.FDwmLib, First);
+    Form.FormDestroy(&Form);  // frees the library and falls back to GetCursorPos
+    EXPECT_EQ(Form.FDwmLib, nullptr);
+    EXPECT_FALSE(Form.FPhysicalApis);
+}
+
+// Stand-ins for the platform's GetPhysicalCursorPos.
+BOOL WINAPI PhysicalAt777(LPPOINT P) {
+    P->x = 777;
+    P->y = 333;
+    return TRUE;
+}
+BOOL WINAPI PhysicalFails(LPPOINT P) {
+    P->x = -99999;  // garbage left behind by a failed call
+    P->y = -99999;
+    return FALSE;
+}
+
+struct TCursorCase {
+    const char* Name;
+    int Dpi;
+    bool PhysicalApis;
+    TGetPhysicalCursorPos Entry;
+    bool ReadsPhysical;
+};
+
+class GetCursorPointTest : public ::testing::TestWithParam<TCursorCase> {};
+
+TEST_P(GetCursorPointTest, ChoosesThePhysicalEntryOnlyAbove96Dpi) {
+    const auto& C = GetParam();
+    TMainForm Form({});
+    Form.RunningTimer.SetEnabled(false);
+    Form.FDpi = C.Dpi;
+    Form.FPhysicalApis = C.PhysicalApis;
+    Form.FGetPhysicalCursorPos = C.Entry;
+    ASSERT_TRUE(SetCursorPos(123, 456));
+    TPoint P{5, 6};
+    Form.GetCursorPoint(P);
+    EXPECT_EQ(P, (C.ReadsPhysical ? TPoint{777, 333} : TPoint{123, 456}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GetCursorPointTest,
+                         ::testing::Values(TCursorCase{"At144Physical", 144, true, &PhysicalAt777, true},
+                                           TCursorCase{"At96Logical", 96, true, &PhysicalAt777, false},
+                                           TCursorCase{"WithoutAllFiveLogical", 144, false, &PhysicalAt777, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(GetCursorPointTest, AFailedReadLeavesThePointAlone) {
+    TMainForm Form({});
+    Form.RunningTimer.SetEnabled(false);
+    Form.FDpi = 144;
+    Form.FPhysicalApis = true;
+    Form.FGetPhysicalCursorPos = &PhysicalFails;
+    TPoint P{5, 6};
+    Form.GetCursorPoint(P);
+    EXPECT_EQ(P, (TPoint{5, 6}));
+}
+
+// ---- The line windows -------------------------------------------------------------------------------
+
+TEST(LineWindows, AreCreatedHiddenClickThroughAndBlended) {
+    TLinesController C(2, 3, 0x00FF00);
+    EXPECT_FALSE(C.Form->FLinesShown);
+    for (HWND Wnd : {C.Horz(), C.Vert()}) {
+        EXPECT_FALSE(IsWindowVisible(Wnd));
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(Wnd, GWL_EXSTYLE)), kLineExStyle);
+        BYTE Alpha = 0;
+        DWORD Flags = 0;
+        ASSERT_TRUE(GetLayeredWindowAttributes(Wnd, nullptr, &Alpha, &Flags));
+        EXPECT_EQ(Alpha, 175);
+        EXPECT_EQ(Flags, static_cast<DWORD>(LWA_ALPHA));
+        EXPECT_EQ(GetWindow(Wnd, GW_OWNER), forms::Application.Handle());
+        EXPECT_EQ(GetWindowLongW(Wnd, GWL_STYLE) & WS_CAPTION, 0);
+    }
+    EXPECT_EQ(WindowBounds(C.Horz()).Width, 10);
+    EXPECT_EQ(WindowBounds(C.Horz()).Height, 3);
+    EXPECT_EQ(WindowBounds(C.Vert()).Width, 3);
+    EXPECT_EQ(WindowBounds(C.Vert()).Height, 10);
+    EXPECT_EQ(C.Form->FHorzLine->Color(), 0x00FF00u);
+}
+
+struct TShowCase {
+    const char* Name;
+    int Mode;
+    bool Horz, Vert;
+};
+
+class ShowWindowsTest : public ::testing::TestWithParam<TShowCase> {};
+
+TEST_P(ShowWindowsTest, ShowsTheLinesOfTheMode) {
+    const auto& P = GetParam();
+    TLinesController C(P.Mode);
+    C.Form->ShowWindows();
+    EXPECT_TRUE(C.Form->FLinesShown);
+    EXPECT_EQ(IsWindowVisible(C.Horz()) != FALSE, P.Horz);
+    EXPECT_EQ(IsWindowVisible(C.Vert()) != FALSE, P.Vert);
+    EXPECT_TRUE(IsWindowVisible(C.Form->FMagnifier->Handle()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShowWindowsTest,
+                         ::testing::Values(TShowCase{"Horizontal", 0, true, false},
+                                           TShowCase{"Vertical", 1, false, true},
+                                           TShowCase{"Both", 2, true, true},
+                                           TShowCase{"Reading", 3, false, false},
+                                           TShowCase{"OutOfRange", 7, true, true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- The tick cycle ---------------------------------------------------------------------------------
+
+TEST(TickCycle, NothingHappensBeforeShowWindows) {
+    TLinesController C(2);
+    SetCursorPos(300, 300);
+    for (int I = 0; I < 12; ++I) C.Tick();
+    C.ForcedTick();
+    EXPECT_EQ(C.Form->FTickCount, 0);
+    EXPECT_EQ(C.Form->FLastCursor, (TPoint{-1, -1}));
+    EXPECT_EQ(C.Form->FCrossPos, (TPoint{-1, -1}));
+    EXPECT_EQ(C.Paints, 0);
+    EXPECT_EQ(C.Readout(), L"");
+    EXPECT_EQ(WindowBounds(C.Horz()).Width, 10);
+}
+
+TEST(TickCycle, AStillPointerRefreshesAtTheTenthTickOnly) {
+    TLinesController C(2);
+    C.Form->ShowWindows();
+    C.SettleAt({300, 400});
+    C.Form->FCoordPanel->SetCaption(L"unchanged");
+    const int PaintsBefore = C.Paints;
+    for (int Tick = 1; Tick <= 9; ++Tick) {
+        C.Tick();
+        EXPECT_EQ(C.Form->FTickCount, Tick);
+        EXPECT_EQ(C.Paints, PaintsBefore) << "tick " << Tick;
+        EXPECT_EQ(C.Readout(), L"unchanged") << "tick " << Tick;
+    }
+    C.Tick();
+    EXPECT_EQ(C.Form->FTickCount, 0);
+    EXPECT_EQ(C.Paints, PaintsBefore + 1);
+    EXPECT_EQ(C.Readout(), L"X , Y = 300 , 400");
+}
+
+TEST(TickCycle, AForcedTickRefreshesAndCounts) {
+    TLinesController C(2);
+    C.Form->ShowWindows();
+    C.SettleAt({300, 400});
+    C.Tick();
+    C.Tick();
+    C.Form->FCoordPanel->SetCaption(L"unchanged");
+    const int PaintsBefore = C.Paints;
+    C.ForcedTick();
+    EXPECT_EQ(C.Form->FTickCount, 3);
+    EXPECT_EQ(C.Paints, PaintsBefore + 1);
+    EXPECT_EQ(C.Readout(), L"X , Y = 300 , 400");
+}
+
+TEST(TickCycle, APointerThatCannotBeReadKeepsTheLastPosition) {
+    TLinesController C(2);
+    C.Form->ShowWindows();
+    C.SettleAt({300, 400});
+    C.Form->FDpi = 144;
+    C.Form->FPhysicalApis = true;
+    C.Form->FGetPhysicalCursorPos = &PhysicalFails;
+    const int PaintsBefore = C.Paints;
+    C.Tick();
+    EXPECT_EQ(C.Form->FLastCursor, (TPoint{300, 400}));
+    EXPECT_EQ(C.Paints, PaintsBefore);  // no movement seen
+    C.ForcedTick();
+    EXPECT_EQ(C.Form->FCrossPos, (TPoint{300, 400}));
+    EXPECT_EQ(WindowBounds(C.Horz()).Top, 400);
+}
+
+struct TPlaceCase {
+    const char* Name;
+    int LineWidth;
+    TPoint Pointer;
+};
+
+class LinePlacementTest : public ::testing::TestWithParam<TPlaceCase> {};
+
+// The lines span the pointer's monitor, one pixel longer than it, and sit on the pointer.
+TEST_P(LinePlacementTest, TheLinesSitOnThePointer) {
+    const auto& P = GetParam();
+    TLinesController C(2, P.LineWidth);
+    C.Form->ShowWindows();
+    ASSERT_TRUE(SetCursorPos(P.Pointer.X, P.Pointer.Y));
+    C.Tick();
+    TRect M;
+    MonitorRectAt(P.Pointer.X, P.Pointer.Y, M);
+    const int Offset = P.LineWidth >= 2 ? 1 : 0;
+    EXPECT_EQ(WindowBounds(C.Horz()),
+              (TBounds{M.Left, P.Pointer.Y - Offset, M.Right - M.Left + 1, P.LineWidth}));
+    EXPECT_EQ(WindowBounds(C.Vert()),
+              (TBounds{P.Pointer.X - Offset, M.Top, P.LineWidth, M.Bottom - M.Top + 1}));
+    EXPECT_EQ(C.Form->FCrossPos, P.Pointer);
+    EXPECT_EQ(C.Readout(), forms::Widen("X , Y = " + std::to_string(P.Pointer.X) + " , " +
+                                        std::to_string(P.Pointer.Y)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinePlacementTest,
+                         ::testing::Values(TPlaceCase{"Width1", 1, {100, 200}},
+                                           TPlaceCase{"Width3", 3, {100, 200}},
+                                           TPlaceCase{"Width2", 2, {640, 10}},
+                                           TPlaceCase{"TopLeftCorner", 1, {0, 0}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A refresh that finds the lines in place asks the platform for nothing but the raise.
+TEST(TickCycle, ARefreshWithTheLinesInPlaceMovesAndResizesNothing) {
+    TLinesController C(2);
+    C.Form->ShowWindows();
+    C.SettleAt({300, 400});
+    TPositionRequests Horz(C.Horz());
+    TPositionRequests Vert(C.Vert());
+    C.ForcedTick();
+    EXPECT_EQ(Horz.Count(), 1u);  // the raise
+    EXPECT_EQ(Vert.Count(), 1u);
+    Horz.Clear();
+    Vert.Clear();
+    // Moving along the line: the horizontal one moves, the vertical one only changes its left.
+    SetCursorPos(350, 400);
+    C.Tick();
+    EXPECT_EQ(Horz.Count(), 1u);  // the raise only: its row did not change
+    EXPECT_EQ(Vert.Count(), 2u);  // the new left, then the raise
+}
+
+TEST(TickCycle, PausedTheLinesStayAndTheReadoutGivesTheOffset) {
+    TLinesController C(2);
+    C.Form->ShowWindows();
+    C.SettleAt({500, 400});
+    const TBounds Horz = WindowBounds(C.Horz());
+    const TBounds Vert = WindowBounds(C.Vert());
+    C.Form->FPaused = true;
+    SetCursorPos(488, 430);
+    const int PaintsBefore = C.Paints;
+    C.Tick();
+    EXPECT_EQ(C.Readout(), L" X , Y = -12 , 30");
+    EXPECT_EQ(C.Form->FCrossPos, (TPoint{500, 400}));
+    EXPECT_EQ(WindowBounds(C.Horz()), Horz);
+    EXPECT_EQ(WindowBounds(C.Vert()), Vert);
+    EXPECT_EQ(C.Paints, PaintsBefore + 1);
+    EXPECT_TRUE(IsTopMost(C.Horz()));
+}
+
+struct TRaiseCase {
+    const char* Name;
+    int Mode;
+    bool Horz, Vert, Magnifier;
+};
+
+class RaiseTest : public ::testing::TestWithParam<TRaiseCase> {};
+
+// Each refresh lifts the windows of the mode above a top-most window that came later.
+TEST_P(RaiseTest, RaisesOnlyTheWindowsOfTheMode) {
+    const auto& P = GetParam();
+    TLinesController C(P.Mode, 1, 0x0000FF);
+    C.Form->ShowWindows();
+    forms::TForm Intruder;
+    Intruder.SetBounds(0, 0, 50, 50);
+    Intruder.Handle();
+    SetWindowPos(Intruder.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    C.Form->FLineColor = 0x00FF00;  // a raised line takes the line colour on the way
+    ASSERT_TRUE(SetCursorPos(200, 300));
+    C.Tick();
+    HWND Magnifier = C.Form->FMagnifier->Handle();
+    EXPECT_EQ(IsAbove(C.Horz(), Intruder.Handle()), P.Horz);
+    EXPECT_EQ(IsTopMost(C.Horz()), P.Horz);
+    EXPECT_EQ(IsWindowVisible(C.Horz()) != FALSE, P.Horz);
+    EXPECT_EQ(C.Form->FHorzLine->Color(), P.Horz ? 0x00FF00u : 0x0000FFu);
+    EXPECT_EQ(IsAbove(C.Vert(), Intruder.Handle()), P.Vert);
+    EXPECT_EQ(IsTopMost(C.Vert()), P.Vert);
+    EXPECT_EQ(C.Form->FVertLine->Color(), P.Vert ? 0x00FF00u : 0x0000FFu);
+    EXPECT_EQ(IsAbove(Magnifier, Intruder.Handle()), P.Magnifier);
+    if (P.Horz && P.Vert) EXPECT_TRUE(IsAbove(C.Vert(), C.Horz()));  // horizontal raised first
+    // Both lines are placed in every mode, shown or not.
+    EXPECT_EQ(WindowBounds(C.Horz()).Top, 300);
+    EXPECT_EQ(WindowBounds(C.Vert()).Left, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RaiseTest,
+                         ::testing::Values(TRaiseCase{"Horizontal", 0, true, false, false},
+                                           TRaiseCase{"Vertical", 1, false, true, false},
+                                           TRaiseCase{"Both", 2, true, true, false},
+                                           TRaiseCase{"Reading", 3, false, false, true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- Failures end the tick cleanly --------------------------------------------------------------------
+
+TEST(TickFailures, AMissingLineWindowFailsTheTickAfterCounting) {
+    TLinesController C(2);
+    C.Form->ShowWindows();
+    C.SettleAt({300, 400});
+    delete std::exchange(C.Form->FHorzLine, nullptr);
+    SetCursorPos(310, 410);
+    EXPECT_THROW(C.Tick(), forms::EFormsError);
+    EXPECT_EQ(C.Form->FTickCount, 1);
+    EXPECT_EQ(C.Form->FLastCursor, (TPoint{300, 400}));  // not stored: the tick ended early
+    EXPECT_EQ(C.Form->FCrossPos, (TPoint{310, 410}));
+}
+
+TEST(TickFailures, WithoutACoordinateBarTheLinesStillFollow) {
+    TLinesController C(2);
+    C.Form->ShowWindows();
+    C.Form->FCoordPanel = nullptr;  // still owned by the stand-in magnifier
+    SetCursorPos(320, 240);
+    EXPECT_THROW(C.Tick(), forms::EFormsError);
+    EXPECT_EQ(WindowBounds(C.Horz()).Top, 240);
+    EXPECT_EQ(WindowBounds(C.Vert()).Left, 320);
+    EXPECT_EQ(C.Paints, 0);
+}
+
+TEST(TickFailures, TheTimerDiscardsAFailingTick) {
+    TLinesController C(2);
+    C.Form->ShowWindows();
+    C.Form->FCoordPanel = nullptr;
+    SetCursorPos(330, 250);
+    C.Form->RunningTimer.SetEnabled(true);
+    const DWORD End = GetTickCount() + 300;
+    while (static_cast<LONG>(End - GetTickCount()) > 0) {
+        forms::Application.ProcessMessages();
+        Sleep(5);
+    }
+    C.Form->RunningTimer.SetEnabled(false);
+    EXPECT_EQ(WindowBounds(C.Vert()).Left, 330);  // ticks ran, failed at the readout, were discarded
+}
+
+}  // namespace
+}  // namespace tq
