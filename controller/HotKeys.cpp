@@ -1,21 +1,126 @@
-// The global hotkeys and the mode, pause and close commands. (Being built.)
+// The global hotkeys and the mode, pause and close commands.
+
+#include <iterator>
 
 #include "controller/MainForm.h"
+#include "controller/core/Commands.h"
+#include "forms/Controls.h"
+#include "magnifier/core/HelpText.h"
 
 namespace tq {
 
+using forms::Application;
+using forms::Must;
+
+// Positive: the identifier the hotkey is registered under; 0 or negative: not registered.
 int HotKeyIds[6] = {};
+static_assert(std::size(HotKeyIds) == kHotKeyCount);
 
-bool RegisterOneHotKey(HWND, int&, const wchar_t*, UINT, UINT) {
-    throw forms::EFormsError("RegisterOneHotKey: not built yet");
+bool RegisterOneHotKey(HWND Wnd, int& Id, const wchar_t* AtomName, UINT Modifiers, UINT Key) {
+    try {
+        // The same name gives the same atom, so the identifier is the same in every copy of the
+        // program; each add counts one more reference, released again below or at the end.
+        const ATOM Atom = GlobalAddAtomW(AtomName);
+        Id = HotKeyIdFromAtom(Atom);
+        if (!IsHotKeyRegistered(Id)) return false;  // no atom: nothing to register or release
+        if (RegisterHotKey(Wnd, Id, Modifiers, Key)) return true;
+        // Held by another program: give back what was taken for it.
+        try {
+            UnregisterHotKey(Wnd, Id);
+            GlobalDeleteAtom(AtomFromHotKeyId(Id));
+        } catch (...) {
+        }
+        Id = 0;
+    } catch (...) {
+    }
+    return false;
 }
-void UnregisterOneHotKey(HWND, int&) {}
 
-// Until the hotkeys are built, registering only makes the controller's window, as the real one does.
-void TMainForm::RegisterHotKeys() { Handle(); }
-void TMainForm::UnregisterHotKeys() {}
-void TMainForm::WMHotKey(WPARAM, LPARAM) {}
-void TMainForm::SetMode(int) { throw forms::EFormsError("SetMode: not built yet"); }
-void TMainForm::TogglePause() { throw forms::EFormsError("TogglePause: not built yet"); }
+void UnregisterOneHotKey(HWND Wnd, int& Id) {
+    if (!IsHotKeyRegistered(Id)) return;
+    try {
+        UnregisterHotKey(Wnd, Id);
+        GlobalDeleteAtom(AtomFromHotKeyId(Id));
+        Id = 0;
+    } catch (...) {
+    }
+}
+
+void TMainForm::RegisterHotKeys() {
+    try {
+        UnregisterHotKeys();
+        for (int& Id : HotKeyIds) Id = 0;
+        // The controller's window is made here, at the first use of its handle.
+        const HWND Wnd = Handle();
+        for (int I = 0; I < kHotKeyCount; ++I) {
+            const std::wstring Name = forms::Widen(kHotKeys[I].AtomName);
+            // A hotkey that cannot be registered stays unregistered; the others are still tried.
+            RegisterOneHotKey(Wnd, HotKeyIds[I], Name.c_str(), kHotKeys[I].Modifiers, kHotKeys[I].Key);
+        }
+    } catch (...) {
+    }
+}
+
+void TMainForm::UnregisterHotKeys() {
+    try {
+        const HWND Wnd = HandleAllocated() ? Handle() : nullptr;
+        for (int& Id : HotKeyIds) UnregisterOneHotKey(Wnd, Id);
+    } catch (...) {
+    }
+}
+
+void TMainForm::WMHotKey(WPARAM, LPARAM lParam) {
+    try {
+        FHotKeyCommand = kCommandNone;
+        // Only lParam (key and modifiers) is read; the identifier in wParam is not consulted.
+        const THotKeyDecision Decision =
+            DecideHotKey(static_cast<uint64_t>(lParam), FShown, FPaused, FMode);
+        FHotKeyCommand = Decision.Command;
+        switch (Decision.Action) {
+            case THotKeyAction::Close:
+                NotifyHost(kCloseHostText);
+                Application.Terminate();
+                break;
+            case THotKeyAction::SetMode:
+                SetMode(Decision.Mode);
+                break;
+            case THotKeyAction::TogglePause:
+                TogglePause();
+                break;
+            case THotKeyAction::None:
+                break;
+        }
+    } catch (...) {
+    }
+}
+
+void TMainForm::SetMode(int Mode) {
+    if (!SetModeApplies(Mode, FMode, FUiReady)) return;
+    try {
+        FPaused = false;
+        const TPauseView View = PauseView(false);
+        Must(FCoordPanel, "coordinate bar").Font().SetColor(View.ReadoutColor);
+        Must(FPausedLabel, "paused label").SetVisible(View.LabelVisible);
+        FMode = Mode;
+        PlaceMagnifier(true);
+        UpdateHelpRows();
+        // Last, so that the host hears of the change once the magnifier shows it.
+        NotifyHost(ModeHostText(Mode));
+    } catch (...) {
+    }
+}
+
+void TMainForm::TogglePause() {
+    try {
+        FPaused = !FPaused;
+        // A forced tick: paused, the lines stay and the readout shows the offset; continuing, the lines
+        // go to the pointer at once.
+        RunningTimerTimer(nullptr);
+        const TPauseView View = PauseView(FPaused);
+        Must(FCoordPanel, "coordinate bar").Font().SetColor(View.ReadoutColor);
+        Must(FPausedLabel, "paused label").SetVisible(View.LabelVisible);
+    } catch (...) {
+    }
+}
 
 }  // namespace tq

@@ -20,7 +20,11 @@ bool IsAcceptedKey(uint32_t Key) {
 
 std::string KeyName(uint32_t Key) {
     if (Key == kVkSnapshot) return "PrtSc";
-    if (Key >= kVkF1 && Key <= kVkF12) return "F" + std::to_string(Key - (kVkF1 - 1));
+    if (Key >= kVkF1 && Key <= kVkF12) {
+        std::string Name = "F";
+        Name += std::to_string(Key - (kVkF1 - 1));
+        return Name;
+    }
     return std::string(1, static_cast<char>(Key));
 }
 
@@ -48,7 +52,8 @@ std::string HotKeyText(uint32_t Modifiers, uint32_t Key) {
     if (ShortCut & kShortCutCtrl) Text += "Ctrl+";
     if (ShortCut & kShortCutShift) Text += "Shift+";
     if (ShortCut & kShortCutAlt) Text += "Alt+";
-    return Text + KeyName(ShortCut & 0xFF);
+    Text += KeyName(ShortCut & 0xFF);
+    return Text;
 }
 
 THelpRowTexts ComposeHelpRows(int32_t MinScreenWidth, bool EscRegistered,

@@ -1,17 +1,14 @@
 #include "magnifier/core/Placement.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "controller/core/Display.h"
 
 namespace tq {
 namespace {
 
 // Rectangles come from the platform and sizes from the command line; the arithmetic is done in 64
-// bits and brought back into range, so that no input can overflow it.
-int32_t Clamp32(int64_t Value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(Value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
+// bits and clamped back into range, so that no input can overflow it.
 
 int64_t Abs64(int64_t Value) { return Value < 0 ? -Value : Value; }
 
@@ -25,8 +22,8 @@ bool IsHorizontalTaskbar(const TRect& Taskbar) {
 
 TPoint TaskbarCentre(const TRect& Taskbar) {
     // C++ division truncates toward zero, as the rule asks.
-    return {Clamp32((int64_t{Taskbar.Left} + Taskbar.Right) / 2),
-            Clamp32((int64_t{Taskbar.Top} + Taskbar.Bottom) / 2)};
+    return {ClampToInt32((int64_t{Taskbar.Left} + Taskbar.Right) / 2),
+            ClampToInt32((int64_t{Taskbar.Top} + Taskbar.Bottom) / 2)};
 }
 
 int32_t TaskbarHeight(const TRect& Taskbar, const TRect& Monitor) {
@@ -35,7 +32,7 @@ int32_t TaskbarHeight(const TRect& Taskbar, const TRect& Monitor) {
     if ((int64_t{Monitor.Top} + Monitor.Bottom) / 2 >= Taskbar.Top) return 0;
     // Too far above the monitor's bottom to be a bottom taskbar.
     if (int64_t{Taskbar.Top} <= int64_t{Monitor.Bottom} - kMaxTaskbarHeight) return 0;
-    return Clamp32(std::min<int64_t>(kMaxTaskbarHeight,
+    return ClampToInt32(std::min<int64_t>(kMaxTaskbarHeight,
                                      Abs64(int64_t{Taskbar.Bottom} - Taskbar.Top)));
 }
 
@@ -43,8 +40,8 @@ TPoint MinScreenSize(TPoint PrimarySize, const std::vector<TRect>& Monitors) {
     TPoint Size = PrimarySize;
     if (Monitors.size() <= 1) return Size;
     for (const TRect& M : Monitors) {
-        const int32_t Width = Clamp32(int64_t{M.Right} - M.Left);
-        const int32_t Height = Clamp32(int64_t{M.Bottom} - M.Top);
+        const int32_t Width = ClampToInt32(int64_t{M.Right} - M.Left);
+        const int32_t Height = ClampToInt32(int64_t{M.Bottom} - M.Top);
         if (Width < Size.X) Size.X = Width;
         if (Height < Size.Y) Size.Y = Height;
     }
@@ -52,11 +49,11 @@ TPoint MinScreenSize(TPoint PrimarySize, const std::vector<TRect>& Monitors) {
 }
 
 int32_t MaxPanelWidth(int32_t MinScreenWidth) {
-    return Clamp32(std::max<int64_t>(kMinPanelLimit, int64_t{MinScreenWidth} / 2 - 60));
+    return ClampToInt32(std::max<int64_t>(kMinPanelLimit, int64_t{MinScreenWidth} / 2 - 60));
 }
 
 int32_t MaxPanelHeight(int32_t MinScreenHeight, int32_t TaskbarHeight) {
-    return Clamp32(
+    return ClampToInt32(
         std::max<int64_t>(kMinPanelLimit, (int64_t{MinScreenHeight} - TaskbarHeight) / 2 - 60));
 }
 
@@ -66,11 +63,11 @@ TSize MagnifierSize(int32_t Mode, int32_t AWidth, int32_t AHeight, const TMagnif
                     const TScaleFn& Scale) {
     const int32_t BoxWidth = std::min(Metrics.MaxPanelWidth, Scale(Metrics.PanelSize + 4));
     if (IsStripMode(Mode)) {
-        return {Clamp32(int64_t{AWidth} - 1),
+        return {ClampToInt32(int64_t{AWidth} - 1),
                 std::min(Metrics.MaxPanelHeight, Scale(Metrics.PanelSize - 86))};
     }
     if (Mode == 1) {
-        return {BoxWidth, Clamp32(int64_t{AHeight} - Metrics.TaskbarHeight - 1)};
+        return {BoxWidth, ClampToInt32(int64_t{AHeight} - Metrics.TaskbarHeight - 1)};
     }
     return {BoxWidth, std::min(Metrics.MaxPanelHeight, Scale(Metrics.PanelSize + 44))};
 }
@@ -80,8 +77,8 @@ int32_t InfoPanelHeight(int32_t Mode, const TScaleFn& Scale) {
 }
 
 TPoint MagnifierHome(const TRect& Monitor, TSize Size, int32_t TaskbarHeight) {
-    return {Clamp32(int64_t{Monitor.Right} - Size.Width),
-            Clamp32(int64_t{Monitor.Bottom} - Size.Height - TaskbarHeight)};
+    return {ClampToInt32(int64_t{Monitor.Right} - Size.Width),
+            ClampToInt32(int64_t{Monitor.Bottom} - Size.Height - TaskbarHeight)};
 }
 
 bool IsNearHome(TPoint Pointer, TPoint Home, TSize Size) {
@@ -104,8 +101,5 @@ TBounds MagnifierPlacement(int32_t Mode, TPoint Pointer, const TRect& Monitor, T
     if (Spans) return AtHome;
     return {Monitor.Left, Monitor.Top, Size.Width, Size.Height};
 }
-
-bool HorzLineVisibleIn(int32_t Mode) { return Mode != 1 && Mode != 3; }
-bool VertLineVisibleIn(int32_t Mode) { return Mode != 0 && Mode != 3; }
 
 }  // namespace tq

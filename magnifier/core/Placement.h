@@ -95,9 +95,4 @@ bool IsNearHome(TPoint Pointer, TPoint Home, TSize Size);
 TBounds MagnifierPlacement(int32_t Mode, TPoint Pointer, const TRect& Monitor, TSize Size,
                            int32_t TaskbarHeight);
 
-// The line windows' visibility for a mode: the horizontal line for every mode but 1 and 3, the
-// vertical line for every mode but 0 and 3.
-bool HorzLineVisibleIn(int32_t Mode);
-bool VertLineVisibleIn(int32_t Mode);
-
 }  // namespace tq

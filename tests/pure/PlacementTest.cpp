@@ -204,19 +204,5 @@ TEST(Placement, HomeIsTheBottomRightCornerAboveTheTaskbar) {
     EXPECT_EQ(MagnifierHome({1920, 0, 3840, 1080}, {244, 284}, 0), (TPoint{3596, 796}));
 }
 
-TEST(Placement, LineVisibilityByMode) {
-    struct Row {
-        int32_t Mode;
-        bool Horz, Vert;
-    };
-    const Row Rows[] = {{0, true, false}, {1, false, true}, {2, true, true},
-                        {3, false, false}, {7, true, true}, {-1, true, true}};
-    for (const Row& R : Rows) {
-        SCOPED_TRACE(R.Mode);
-        EXPECT_EQ(HorzLineVisibleIn(R.Mode), R.Horz);
-        EXPECT_EQ(VertLineVisibleIn(R.Mode), R.Vert);
-    }
-}
-
 }  // namespace
 }  // namespace tq

@@ -1,0 +1,259 @@
+// The hotkeys' registration and the mode, pause and close commands, on the real controller in this
+// process, with a window of the host's class listening on a thread of its own.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "controller/core/Commands.h"
+#include "forms/Controls.h"
+#include "tests/e2e/E2E.h"
+#include "tests/inproc/ControllerFixture.h"
+
+namespace tq::test {
+namespace {
+
+const wchar_t* const kAtomNames[] = {L"TQCrosshairHotKey0", L"TQCrosshairHotKey1",
+                                     L"TQCrosshairHotKey2", L"TQCrosshairHotKey3",
+                                     L"TQCrosshairHotKey4", L"TQCrosshairHotKey5"};
+
+constexpr LPARAM kEsc = HotKeyLParam(0, VK_ESCAPE);
+constexpr LPARAM kH = HotKeyLParam(kModControlShift, 'H');
+constexpr LPARAM kV = HotKeyLParam(kModControlShift, 'V');
+constexpr LPARAM kB = HotKeyLParam(kModControlShift, 'B');
+constexpr LPARAM kP = HotKeyLParam(kModControlShift, 'P');
+constexpr LPARAM kR = HotKeyLParam(kModControlShift, 'R');
+
+// A plain window of this thread that can hold a hotkey, as another program would.
+class THotKeyHolder {
+public:
+    THotKeyHolder(UINT Modifiers, UINT Key) {
+        FWnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+                               nullptr);
+        FHeld = FWnd != nullptr && RegisterHotKey(FWnd, 1, Modifiers, Key);
+    }
+    ~THotKeyHolder() {
+        if (FHeld) UnregisterHotKey(FWnd, 1);
+        if (FWnd) DestroyWindow(FWnd);
+    }
+    bool Held() const { return FHeld; }
+
+private:
+    HWND FWnd = nullptr;
+    bool FHeld = false;
+};
+
+class HotKeysTest : public ControllerTest {
+protected:
+    // Delivers a hotkey message as the platform does; the identifier is not what decides.
+    void HotKey(LPARAM lParam) { SendMessageW(Form->Handle(), WM_HOTKEY, 12345, lParam); }
+
+    void PauseText() {
+        std::string Text = "TQPauCont";
+        COPYDATASTRUCT Record{0, static_cast<DWORD>(Text.size() + 1), Text.data()};
+        SendMessageW(Form->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&Record));
+    }
+
+    e2e::THostWindow Host;
+};
+
+TEST_F(HotKeysTest, SixHotKeysRegisteredUnderTheirAtomsAndReleasedAtTheEnd) {
+    Start(Positions(2));
+    for (int I = 0; I < kHotKeyCount; ++I) {
+        SCOPED_TRACE(I);
+        const ATOM Atom = GlobalFindAtomW(kAtomNames[I]);
+        ASSERT_NE(Atom, 0);
+        EXPECT_EQ(HotKeyIds[I], Atom - 0xC000);
+    }
+    // While registered, nobody else gets the combination.
+    THotKeyHolder Other(kModControlShift, 'V');
+    EXPECT_FALSE(Other.Held());
+
+    Form.reset();
+    for (int I = 0; I < kHotKeyCount; ++I) {
+        SCOPED_TRACE(I);
+        EXPECT_EQ(HotKeyIds[I], 0);
+        EXPECT_EQ(GlobalFindAtomW(kAtomNames[I]), 0) << "the atom was not released";
+    }
+    THotKeyHolder Again(kModControlShift, 'V');
+    EXPECT_TRUE(Again.Held());
+}
+
+TEST_F(HotKeysTest, ACombinationHeldElsewhereStaysUnregisteredAlone) {
+    THotKeyHolder Holder(kModControlShift, 'B');
+    ASSERT_TRUE(Holder.Held());
+    TMainForm& F = Start(Positions(2));
+    EXPECT_EQ(HotKeyIds[3], 0);
+    EXPECT_EQ(GlobalFindAtomW(kAtomNames[3]), 0) << "the atom of the refused hotkey was kept";
+    for (int I : {0, 1, 2, 4, 5}) EXPECT_GT(HotKeyIds[I], 0) << I;
+    // The rows still name the combination; Esc registered, so the close row is the usual one.
+    EXPECT_EQ(F.FHelpRows[1]->Caption(), L"  Ctrl+Shift+B :  Обе линии");
+    EXPECT_EQ(F.FHelpRows[5]->Caption(), L"  Esc :  Закрыть");
+}
+
+TEST_F(HotKeysTest, WithoutEscTheCloseRowSaysHowToClose) {
+    THotKeyHolder Holder(0, VK_ESCAPE);
+    ASSERT_TRUE(Holder.Held());
+    TMainForm& F = Start(Positions(0));
+    EXPECT_EQ(HotKeyIds[0], 0);
+    EXPECT_EQ(F.FHelpRows[5]->Caption(), L"  Select \"Vevide Daredevor\" again to close");
+    const std::wstring Line = F.FHelpRows[0]->Caption();
+    const std::wstring End = L"   |   Select \"Vevide Daredevor\" again to close";
+    ASSERT_GE(Line.size(), End.size());
+    EXPECT_EQ(Line.substr(Line.size() - End.size()), End);
+}
+
+TEST_F(HotKeysTest, HotKeysBeforeFormShowAreIgnored) {
+    TMainForm& F = Start(Positions(2));
+    HotKey(kH);
+    EXPECT_EQ(F.FHotKeyCommand, 0);
+    EXPECT_EQ(F.FMode, 2);
+    HotKey(kEsc);
+    EXPECT_FALSE(forms::Application.Terminated());
+    EXPECT_TRUE(Host.WaitForTexts(1, 200).empty());
+}
+
+// One step of a transition: a hotkey message, or the text "TQPauCont" from another process.
+struct Step {
+    LPARAM HotKey;  // 0: the pause text
+};
+
+struct TransitionCase {
+    const char* Name;
+    int StartMode;
+    std::vector<Step> Steps;
+    int Mode;
+    bool Paused;
+    int Command;  // FHotKeyCommand after the last hotkey
+    std::vector<std::string> Texts;
+};
+
+TEST_F(HotKeysTest, ModeAndPauseTransitions) {
+    const TransitionCase Cases[] = {
+        {"H in mode 2", 2, {{kH}}, 0, false, 1, {"TQCH_0"}},
+        {"V in mode 2", 2, {{kV}}, 1, false, 2, {"TQCH_1"}},
+        {"R in mode 2", 2, {{kR}}, 3, false, 5, {"TQCH_3"}},
+        {"B in mode 0", 0, {{kB}}, 2, false, 3, {"TQCH_2"}},
+        {"V twice: the second sends nothing", 2, {{kV}, {kV}}, 1, false, 2, {"TQCH_1"}},
+        {"every mode in turn", 2, {{kH}, {kV}, {kB}, {kR}}, 3, false, 5,
+         {"TQCH_0", "TQCH_1", "TQCH_2", "TQCH_3"}},
+        {"a combination of no row", 2, {{HotKeyLParam(kModControl | kModAlt, 'H')}}, 2, false, 0,
+         {}},
+        {"P pauses in mode 0", 0, {{kP}}, 0, true, 4, {}},
+        {"P pauses in mode 2", 2, {{kP}}, 2, true, 4, {}},
+        {"P twice continues", 2, {{kP}, {kP}}, 2, false, 4, {}},
+        {"P in mode 3 does nothing", 3, {{kP}}, 3, false, 4, {}},
+        {"the pause text pauses in mode 3", 3, {{0}}, 3, true, 0, {}},
+        {"P continues a pause in mode 3", 3, {{0}, {kP}}, 3, false, 4, {}},
+        {"the pause text twice", 1, {{0}, {0}}, 1, false, 0, {}},
+        {"a mode hotkey ends the pause", 2, {{kP}, {kV}}, 1, false, 2, {"TQCH_1"}},
+        {"the current mode's hotkey keeps the pause", 1, {{kP}, {kV}}, 1, true, 2, {}},
+    };
+    size_t Seen = 0;
+    for (const TransitionCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMainForm& F = Start(Positions(C.StartMode));
+        F.FormShow(&F);
+        ASSERT_TRUE(F.FShown);
+        for (const Step& S : C.Steps) {
+            if (S.HotKey != 0) {
+                HotKey(S.HotKey);
+            } else {
+                PauseText();
+            }
+        }
+        EXPECT_EQ(F.FMode, C.Mode);
+        EXPECT_EQ(F.FPaused, C.Paused);
+        EXPECT_EQ(F.FHotKeyCommand, C.Command);
+        EXPECT_EQ(F.FCoordPanel->Font().Color(), C.Paused ? 128u : 0u);
+        EXPECT_EQ(F.FPausedLabel->Visible(), C.Paused);
+        EXPECT_EQ(F.FPausedLabel->Font().Color(), 0u);  // a copy: stays black
+        // The sends are synchronous: every text has arrived, once, when the message returns.
+        const std::vector<std::string> Texts = Host.Texts();
+        const std::vector<DWORD> Sizes = Host.Sizes();
+        ASSERT_GE(Texts.size(), Seen);
+        EXPECT_EQ(std::vector<std::string>(Texts.begin() + Seen, Texts.end()), C.Texts);
+        for (size_t I = Seen; I < Texts.size(); ++I)
+            EXPECT_EQ(Sizes[I], Texts[I].size() + 1) << "cbData counts the NUL";
+        Seen = Texts.size();
+        Form.reset();
+    }
+}
+
+TEST_F(HotKeysTest, AModeChangeReshapesTheMagnifierAndTheLines) {
+    if (!IsSessionScreen()) GTEST_SKIP() << "written for one 1920 x 1080 monitor at 96 dpi";
+    TMainForm& F = Start(Positions(2));
+    F.FormShow(&F);
+    HotKey(kH);
+    EXPECT_EQ(F.FMagnifier->Bounds(), (TBounds{0, 926, 1920, 154}));
+    EXPECT_TRUE(F.FHorzLine->Visible());
+    EXPECT_FALSE(F.FVertLine->Visible());
+    EXPECT_FALSE(F.FHelpRows[1]->Visible());
+    EXPECT_EQ(F.FHelpRows[0]->Alignment(), forms::TAlignment::taCenter);
+    EXPECT_EQ(F.FPausedLabel->Left(), 835);
+    HotKey(kR);
+    EXPECT_FALSE(F.FHorzLine->Visible());
+    EXPECT_FALSE(F.FVertLine->Visible());
+    HotKey(kV);
+    EXPECT_EQ(F.FMagnifier->Bounds(), (TBounds{1676, 0, 244, 1080}));
+    EXPECT_FALSE(F.FHorzLine->Visible());
+    EXPECT_TRUE(F.FVertLine->Visible());
+    HotKey(kB);
+    EXPECT_EQ(F.FMagnifier->Bounds(), (TBounds{1676, 796, 244, 284}));
+    EXPECT_TRUE(F.FHorzLine->Visible());
+    EXPECT_TRUE(F.FVertLine->Visible());
+    // Back from a strip: the pause row with its blanks, left-aligned and bold, the rows beneath it.
+    EXPECT_EQ(F.FHelpRows[0]->Caption(), L"  Ctrl+Shift+P :  Пауза / продолжить");
+    EXPECT_EQ(F.FHelpRows[0]->Alignment(), forms::TAlignment::taLeftJustify);
+    EXPECT_TRUE(F.FHelpRows[0]->Font().Bold());
+    for (int I = 0; I < 6; ++I) EXPECT_TRUE(F.FHelpRows[I]->Visible()) << I;
+    EXPECT_EQ(F.FPausedLabel->Left(), 3);
+}
+
+TEST_F(HotKeysTest, ThePauseFreezesTheLinesAndTheReadoutShowsTheOffset) {
+    TMainForm& F = Start(Positions(2), 600, 400);
+    F.FormShow(&F);
+    Pump(150);  // the timer brings the lines to the pointer
+    ASSERT_EQ(F.FCrossPos, (TPoint{600, 400}));
+    EXPECT_EQ(F.FCoordPanel->Caption(), L"X , Y = 600 , 400");
+    const TBounds Horz = F.FHorzLine->Bounds();
+    const TBounds Vert = F.FVertLine->Bounds();
+
+    HotKey(kP);
+    SetCursorPos(650, 380);
+    Pump(150);
+    EXPECT_EQ(F.FCrossPos, (TPoint{600, 400}));
+    EXPECT_EQ(F.FHorzLine->Bounds(), Horz);
+    EXPECT_EQ(F.FVertLine->Bounds(), Vert);
+    EXPECT_EQ(F.FCoordPanel->Caption(), L" X , Y = 50 , -20");
+    EXPECT_EQ(F.FCoordPanel->Font().Color(), 128u);
+
+    // Continuing moves the lines to the pointer at once, in the forced tick.
+    HotKey(kP);
+    EXPECT_EQ(F.FCrossPos, (TPoint{650, 380}));
+    EXPECT_EQ(F.FCoordPanel->Caption(), L"X , Y = 650 , 380");
+    EXPECT_EQ(F.FCoordPanel->Font().Color(), 0u);
+}
+
+TEST_F(HotKeysTest, EscTellsTheHostAndEndsTheProgram) {
+    TMainForm& F = Start(Positions(1));
+    F.FormShow(&F);
+    HotKey(kEsc);
+    EXPECT_EQ(F.FHotKeyCommand, 999);
+    EXPECT_TRUE(forms::Application.Terminated());
+    const std::vector<std::string> Texts = Host.WaitForTexts(1, 1000);
+    ASSERT_EQ(Texts.size(), 1u);
+    EXPECT_EQ(Texts[0], "TQCH_999");
+    EXPECT_EQ(Host.Sizes()[0], 9u);
+}
+
+TEST_F(HotKeysTest, SetModeDoesNothingBeforeTheControllerIsReady) {
+    TMainForm& F = Start(Positions(2));
+    F.FUiReady = false;
+    F.SetMode(0);
+    EXPECT_EQ(F.FMode, 2);
+    EXPECT_TRUE(Host.WaitForTexts(1, 200).empty());
+}
+
+}  // namespace
+}  // namespace tq::test

@@ -1,0 +1,232 @@
+// The magnifier's window tree, its size and place per line mode, and the help rows' layout, on the
+// real controller in this process.
+
+#include <array>
+
+#include "forms/Controls.h"
+#include "tests/inproc/ControllerFixture.h"
+
+namespace tq::test {
+namespace {
+
+using forms::TAlignment;
+using forms::TBevelCut;
+
+const std::wstring kPauseRow = L"  Ctrl+Shift+P :  Пауза / продолжить";
+const std::wstring kWideTail =
+    L"   |   Ctrl+Shift+B :  Обе линии   |   Ctrl+Shift+H :  Горизонтальная линия"
+    L"   |   Ctrl+Shift+V :  Вертикальная линия   |   Ctrl+Shift+R :  Режим чтения"
+    L"   |   Esc :  Закрыть";
+
+class MagnifierTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        if (!IsSessionScreen()) GTEST_SKIP() << "written for one 1920 x 1080 monitor at 96 dpi";
+    }
+};
+
+TEST_F(MagnifierTest, TheWindowTree) {
+    TMainForm& F = Start(Positions(2));
+    ASSERT_NE(F.FMagnifier, nullptr);
+    ASSERT_TRUE(F.FUiReady);
+    EXPECT_EQ(F.FTaskbarHeight, 0);
+    EXPECT_EQ(F.FMinScreenWidth, 1920);
+    EXPECT_EQ(F.FMinScreenHeight, 1080);
+    EXPECT_EQ(F.FMaxPanelWidth, 900);
+    EXPECT_EQ(F.FMaxPanelHeight, 480);
+    EXPECT_FALSE(F.FMagnifier->Visible());  // shown by FormShow, not before
+
+    EXPECT_EQ(F.FFramePanel->Parent(), F.FMagnifier);
+    EXPECT_EQ(F.FFramePanel->BevelOuter(), TBevelCut::bvRaised);
+    EXPECT_EQ(F.FFramePanel->BevelInner(), TBevelCut::bvLowered);
+    EXPECT_EQ(F.FZoomPanel->Parent(), F.FFramePanel);
+    EXPECT_EQ(F.FZoomPanel->BevelOuter(), TBevelCut::bvNone);
+    EXPECT_TRUE(F.FZoomPanel->DoubleBuffered());
+    EXPECT_EQ(F.FInfoPanel->Parent(), F.FFramePanel);
+    EXPECT_EQ(F.FInfoPanel->Color(), 10184499u);
+    EXPECT_EQ(F.FInfoPanel->BevelOuter(), TBevelCut::bvNone);
+
+    EXPECT_EQ(F.FCoordPanel->Parent(), F.FInfoPanel);
+    EXPECT_EQ(F.FCoordPanel->Color(), 13158600u);
+    EXPECT_EQ(F.FCoordPanel->BevelOuter(), TBevelCut::bvRaised);
+    EXPECT_EQ(F.FCoordPanel->BevelInner(), TBevelCut::bvNone);
+    EXPECT_TRUE(F.FCoordPanel->DoubleBuffered());
+    EXPECT_EQ(F.FCoordPanel->Font().Name(), L"Tahoma");
+    EXPECT_EQ(F.FCoordPanel->Font().Height(), -11);
+    EXPECT_TRUE(F.FCoordPanel->Font().Bold());
+    EXPECT_EQ(F.FCoordPanel->Font().Color(), 0u);
+    EXPECT_EQ(F.FCoordPanel->Bounds(), (TBounds{0, 0, 240, 20}));
+
+    EXPECT_EQ(F.FPausedLabel->Parent(), F.FCoordPanel);
+    EXPECT_EQ(F.FPausedLabel->Caption(), L"Paused");
+    EXPECT_FALSE(F.FPausedLabel->Visible());
+    EXPECT_TRUE(F.FPausedLabel->Transparent());
+    EXPECT_TRUE(F.FPausedLabel->AutoSize());
+    EXPECT_EQ(F.FPausedLabel->Top(), 3);
+    EXPECT_EQ(F.FPausedLabel->Left(), 3);
+    EXPECT_TRUE(F.FPausedLabel->Font().Bold());
+    EXPECT_GT(F.FPausedLabel->Width(), 0);
+    EXPECT_NE(F.FPausedLabel->Width(), 50);  // the caption's extent replaced the first width
+
+    for (int I = 0; I < 6; ++I) {
+        SCOPED_TRACE(I);
+        const forms::TPanel& Row = *F.FHelpRows[I];
+        EXPECT_EQ(Row.Parent(), F.FInfoPanel);
+        EXPECT_EQ(Row.Height(), 16);
+        EXPECT_EQ(Row.Color(), 10184499u);
+        EXPECT_EQ(F.FHelpRows[I]->Font().Color(), 0xFFFFFFu);
+        EXPECT_EQ(F.FHelpRows[I]->Font().Height(), -11);
+        EXPECT_TRUE(F.FHelpRows[I]->Font().Bold());
+        EXPECT_EQ(Row.Alignment(), TAlignment::taLeftJustify);
+        // Under the bar, in index order.
+        EXPECT_EQ(Row.Top(), 20 + 16 * I);
+    }
+    EXPECT_EQ(F.FZoomBox->Parent(), F.FZoomPanel);
+    EXPECT_TRUE(static_cast<bool>(F.FZoomBox->OnPaint));
+
+    // The child windows follow the tree once the magnifier's window exists.
+    const HWND Magnifier = F.FMagnifier->Handle();
+    EXPECT_EQ(GetParent(F.FFramePanel->Handle()), Magnifier);
+    EXPECT_EQ(GetParent(F.FZoomBox->Handle()), F.FZoomPanel->Handle());
+    EXPECT_EQ(GetParent(F.FHelpRows[5]->Handle()), F.FInfoPanel->Handle());
+    EXPECT_EQ(GetWindowLongW(Magnifier, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
+}
+
+struct ShapeCase {
+    const char* Name;
+    int Mode;
+    int SizeCode;
+    TBounds Window;
+    TBounds ZoomBox;
+    int InfoHeight;
+    std::array<bool, 6> Rows;
+    int LabelLeft;
+};
+
+TEST_F(MagnifierTest, ShapeAndPlacePerMode) {
+    constexpr std::array<bool, 6> All{true, true, true, true, true, true};
+    constexpr std::array<bool, 6> First{true, false, false, false, false, false};
+    const ShapeCase Cases[] = {
+        {"mode 0: a strip at the bottom", 0, 1, {0, 926, 1920, 154}, {0, 0, 1916, 113}, 37, First,
+         835},
+        {"mode 1: a column at the right", 1, 1, {1676, 0, 244, 1080}, {0, 0, 240, 956}, 120, All, 3},
+        {"mode 2: a box in the corner", 2, 1, {1676, 796, 244, 284}, {0, 0, 240, 160}, 120, All, 3},
+        {"mode 3: as mode 0", 3, 1, {0, 926, 1920, 154}, {0, 0, 1916, 113}, 37, First, 835},
+        {"mode 7: as mode 2, one row", 7, 1, {1676, 796, 244, 284}, {0, 0, 240, 160}, 120, First, 3},
+        {"mode 2, size 480: held down by the limit", 2, 4, {1436, 600, 484, 480},
+         {0, 0, 480, 356}, 120, All, 3},
+        {"mode 2, size 320", 2, 2, {1596, 716, 324, 364}, {0, 0, 320, 240}, 120, All, 3},
+    };
+    for (const ShapeCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMainForm& F = Start(Positions(C.Mode, C.SizeCode));
+        ASSERT_TRUE(F.FUiReady);
+        EXPECT_EQ(F.FMagnifier->Bounds(), C.Window);
+        EXPECT_EQ(F.FZoomBox->Bounds(), C.ZoomBox);
+        EXPECT_EQ(F.FInfoPanel->Height(), C.InfoHeight);
+        for (int I = 0; I < 6; ++I) EXPECT_EQ(F.FHelpRows[I]->Visible(), C.Rows[I]) << "row " << I;
+        EXPECT_EQ(F.FHelpRows[0]->Top(), 20);
+        EXPECT_EQ(F.FPausedLabel->Left(), C.LabelLeft);
+        Form.reset();
+    }
+}
+
+TEST_F(MagnifierTest, ThePointerNearHomeSendsTheWindowToTheOtherSide) {
+    struct Case {
+        const char* Name;
+        int Mode;
+        TPoint Pointer;
+        TPoint Expected;
+    };
+    const Case Cases[] = {
+        {"box, pointer in the corner", 2, {1800, 1000}, {0, 0}},
+        {"box, exactly 50 left of and above home", 2, {1626, 746}, {0, 0}},
+        {"box, 51 left of home", 2, {1625, 900}, {1676, 796}},
+        {"strip, pointer near the bottom", 0, {500, 1000}, {0, 0}},
+        {"strip, pointer in the middle", 0, {500, 500}, {0, 926}},
+        {"column, pointer near the right edge", 1, {1800, 500}, {0, 0}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMainForm& F = Start(Positions(C.Mode), C.Pointer.X, C.Pointer.Y);
+        EXPECT_EQ(F.FMagnifier->Left(), C.Expected.X);
+        EXPECT_EQ(F.FMagnifier->Top(), C.Expected.Y);
+        Form.reset();
+    }
+}
+
+TEST_F(MagnifierTest, HelpRowsPerMode) {
+    struct Case {
+        const char* Name;
+        int Mode;
+        std::wstring Row0;
+        TAlignment Alignment;
+    };
+    const Case Cases[] = {
+        {"mode 0: the joined line", 0,
+         L"Ctrl+Shift+P :  Пауза / продолжить" + kWideTail, TAlignment::taCenter},
+        {"mode 3: without the pause entry", 3, kWideTail.substr(7), TAlignment::taCenter},
+        {"mode 2: the pause row", 2, kPauseRow, TAlignment::taLeftJustify},
+        {"mode 1: the pause row", 1, kPauseRow, TAlignment::taLeftJustify},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMainForm& F = Start(Positions(C.Mode));
+        EXPECT_EQ(F.FHelpRows[0]->Caption(), C.Row0);
+        EXPECT_EQ(F.FHelpRows[0]->Alignment(), C.Alignment);
+        EXPECT_TRUE(F.FHelpRows[0]->Font().Bold());  // wide: 1920 pixels
+        EXPECT_EQ(F.FHelpRows[2]->Caption(), L"  Ctrl+Shift+H :  Горизонтальная линия");
+        EXPECT_EQ(F.FHelpRows[5]->Caption(), L"  Esc :  Закрыть");
+        EXPECT_EQ(F.FPauseRowText, "  Ctrl+Shift+P :  Пауза / продолжить");
+        Form.reset();
+    }
+}
+
+TEST_F(MagnifierTest, PositionElevenGivesThePauseKeyText) {
+    struct Case {
+        const char* Name;
+        std::string Word;
+        std::wstring Row0;
+    };
+    const Case Cases[] = {
+        {"Alt+F9", "Alt+F9", L"  Alt+F9 :  Пауза / продолжить"},
+        {"a single blank", " ", L"    :  Пауза / продолжить"},
+        {"Cyrillic", "Пробел", L"  Пробел :  Пауза / продолжить"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMainForm& F = Start(Positions(2, 1, {"0", C.Word}));
+        EXPECT_EQ(F.FHelpRows[0]->Caption(), C.Row0);
+        Form.reset();
+    }
+}
+
+TEST_F(MagnifierTest, UpdateHelpRowsWaitsForTheControllerToBeReady) {
+    TMainForm& F = Start(Positions(2));
+    F.FUiReady = false;
+    F.FMode = 0;
+    F.UpdateHelpRows();
+    EXPECT_EQ(F.FHelpRows[0]->Caption(), kPauseRow);
+    EXPECT_TRUE(F.FHelpRows[3]->Visible());
+    EXPECT_EQ(F.FPausedLabel->Left(), 3);
+    F.FUiReady = true;
+    F.UpdateHelpRows();
+    EXPECT_EQ(F.FHelpRows[0]->Alignment(), TAlignment::taCenter);
+    EXPECT_FALSE(F.FHelpRows[3]->Visible());
+    EXPECT_EQ(F.FPausedLabel->Left(), (F.FMagnifier->ClientWidth() - 250) / 2);
+}
+
+TEST_F(MagnifierTest, SizingLeavesAWindowOfTheRightSizeAlone) {
+    TMainForm& F = Start(Positions(2));
+    const TBounds Before = F.FMagnifier->Bounds();
+    F.FMagnifier->SetBounds(10, 20, Before.Width, Before.Height);
+    F.SizeMagnifier(1921, 1081);
+    EXPECT_EQ(F.FMagnifier->Bounds(), (TBounds{10, 20, Before.Width, Before.Height}));
+    // A wrong size is put right, keeping the top-left corner.
+    F.FMagnifier->SetBounds(10, 20, 100, 100);
+    F.SizeMagnifier(1921, 1081);
+    EXPECT_EQ(F.FMagnifier->Bounds(), (TBounds{10, 20, 244, 284}));
+}
+
+}  // namespace
+}  // namespace tq::test
