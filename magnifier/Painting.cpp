@@ -15,6 +15,7 @@
 #include "controller/MainForm.h"
 #include "forms/Controls.h"
 #include "forms/Graphics.h"
+#include "forms/Screen.h"
 #include "magnifier/core/PaintGeometry.h"
 #include "magnifier/core/SmoothResize.h"
 
@@ -35,11 +36,6 @@ void DrawXorMark(forms::TCanvas& Canvas, const TMark& Mark) {
         Canvas.MoveTo(Mark.Strokes[i].From.X, Mark.Strokes[i].From.Y);
         Canvas.LineTo(Mark.Strokes[i].To.X, Mark.Strokes[i].To.Y);
     }
-}
-
-TPixels24 PixelsOf(forms::TBitmap& Bitmap) {
-    const forms::TPixels24View View = Bitmap.Pixels();
-    return TPixels24{View.Bits, View.Width, View.Height, View.Stride};
 }
 
 }  // namespace
@@ -114,11 +110,15 @@ void TMainForm::ZoomBoxPaint(void*) {
         std::optional<forms::TCanvasLock> SmoothLock;
         if (Smooth != nullptr) SmoothLock.emplace(Smooth->Canvas());
 
-        // Whatever the copy leaves untouched (past the desktop's edge) shows black.
+        // Whatever the copy leaves untouched (past the desktop's edge) shows black. Only the part on
+        // the desktop is copied: some systems copy nothing at all for a source reaching past it.
         CaptureCanvas.Brush().SetColor(0);
         CaptureCanvas.FillRect(CaptureCanvas.ClipRect());
-        BitBlt(CaptureCanvas.Handle(), 0, 0, G.Width, G.Height, Screen.Get(), G.Origin.X, G.Origin.Y,
-               kSrcCopy | FCaptureFlag);
+        const TBounds DesktopBounds{forms::Screen.DesktopLeft(), forms::Screen.DesktopTop(), forms::Screen.DesktopWidth(),
+                              forms::Screen.DesktopHeight()};
+        if (const auto Copy = CaptureCopyRect(G, DesktopBounds))
+            BitBlt(CaptureCanvas.Handle(), Copy->X, Copy->Y, Copy->Width, Copy->Height, Screen.Get(),
+                   G.Origin.X + Copy->X, G.Origin.Y + Copy->Y, kSrcCopy | FCaptureFlag);
 
         // Without CAPTUREBLT the layered line windows are not in the capture: draw the lines.
         const TMark Lines = CrosshairLines(G, FMode, FCaptureFlag, FPaused, FCrossPos, FLineColor);
@@ -141,7 +141,7 @@ void TMainForm::ZoomBoxPaint(void*) {
 
         // The enlarged picture is 1 to FZoom pixels larger than the box; the excess is clipped.
         if (Smooth != nullptr) {
-            SmoothResize(PixelsOf(Capture), PixelsOf(*Smooth));
+            SmoothResize(Capture.Pixels(), Smooth->Pixels());
             BitBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, Smooth->Canvas().Handle(), 0, 0,
                    kSrcCopy);
         } else {

@@ -475,7 +475,7 @@ TEST(PaintingEdge, PastTheDesktopsEdgeTheCaptureIsBlack) {
     EXPECT_TRUE(SamePicture(EnlargeSquare(Cap, 2, Shown.Width, Shown.Height), Shown));
 }
 
-TEST_F(Painting, ZoomOfZeroOrBelowPaintsNothingAndHugeZoomFailsCleanly) {
+TEST_F(Painting, ZoomOfZeroOrBelowPaintsNothingAndAnImpossibleZoomFailsCleanly) {
     auto Form = MakePainter(PaintSetup{.Zoom = 2});
     PaintAt(*Form, P);
     const int W = Form->FCapture->Width();
@@ -485,12 +485,14 @@ TEST_F(Painting, ZoomOfZeroOrBelowPaintsNothingAndHugeZoomFailsCleanly) {
         EXPECT_EQ(Form->FCapture->Width(), W) << "no capture at zoom " << Zoom;
     }
     Form->FZoom = 2147483647;
-    Form->FSmooth = true;
-    PaintAt(*Form, P);
-    EXPECT_EQ(Form->FCapture->Width(), W) << "the absurd smooth bitmap is refused before anything is sized";
-    EXPECT_EQ(Form->FSmoothBitmap->Width(), 0);
-    // With square pixels the pointer's single pixel fills the box.
-    Form->FSmooth = false;
+    for (const bool Smooth : {true, false}) {
+        Form->FSmooth = Smooth;
+        PaintAt(*Form, P);
+        EXPECT_EQ(Form->FCapture->Width(), W) << "refused before anything is sized, smooth " << Smooth;
+        EXPECT_EQ(Form->FSmoothBitmap->Width(), 0);
+    }
+    // A large zoom that GDI can still draw: the pointer's single pixel fills the box.
+    Form->FZoom = 100000;
     const Picture Shown = PaintAt(*Form, P);
     EXPECT_EQ(Form->FCapture->Width(), 1);
     Picture Expected(Shown.Width, Shown.Height);
