@@ -68,6 +68,7 @@ TWinControl::~TWinControl() {
     // Owned controls go first (in reverse order of adoption), then our window, then we leave the parent.
     while (!FOwned.empty()) FOwned.pop_back();
     DestroyHandle();
+    FreeBuffer();
     for (TWinControl* child : FChildren) child->FParent = nullptr;
     if (FParent) FParent->RemoveChild(this);
 }
@@ -190,6 +191,33 @@ LRESULT TWinControl::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void TWinControl::FreeBuffer() noexcept {
+    if (FBufferDC) {
+        SelectObject(FBufferDC, FBufferOldBitmap);
+        DeleteDC(FBufferDC);
+    }
+    if (FBufferBitmap) DeleteObject(FBufferBitmap);
+    FBufferDC = nullptr;
+    FBufferBitmap = nullptr;
+    FBufferOldBitmap = nullptr;
+    FBufferSize = SIZE{};
+}
+
+HDC TWinControl::Buffer(HDC Like, int Width, int Height) {
+    if (FBufferDC && FBufferSize.cx == Width && FBufferSize.cy == Height) return FBufferDC;
+    FreeBuffer();
+    FBufferDC = CreateCompatibleDC(Like);
+    if (!FBufferDC) return nullptr;
+    FBufferBitmap = CreateCompatibleBitmap(Like, Width, Height);
+    if (!FBufferBitmap) {
+        FreeBuffer();
+        return nullptr;
+    }
+    FBufferOldBitmap = SelectObject(FBufferDC, FBufferBitmap);
+    FBufferSize = SIZE{Width, Height};
+    return FBufferDC;
+}
+
 void TWinControl::PaintMessage() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(FHandle, &ps);
@@ -197,28 +225,14 @@ void TWinControl::PaintMessage() {
     RECT client{};
     GetClientRect(FHandle, &client);
     try {
-        if (FDoubleBuffered && client.right > 0 && client.bottom > 0) {
-            // Paint into a memory bitmap and show it in one blit, so frequent updates do not flicker.
-            HDC mem = CreateCompatibleDC(dc);
-            HBITMAP bmp = mem ? CreateCompatibleBitmap(dc, client.right, client.bottom) : nullptr;
-            if (!bmp) {
-                if (mem) DeleteDC(mem);
-                Paint(dc, client);
-            } else {
-                HGDIOBJ old = SelectObject(mem, bmp);
-                try {
-                    Paint(mem, client);
-                } catch (...) {
-                    SelectObject(mem, old);
-                    DeleteObject(bmp);
-                    DeleteDC(mem);
-                    throw;
-                }
-                BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-                SelectObject(mem, old);
-                DeleteObject(bmp);
-                DeleteDC(mem);
-            }
+        // Double-buffered controls paint into their kept memory bitmap and show it in one blit, so
+        // frequent updates do not flicker; without a buffer they paint directly.
+        HDC buffer = FDoubleBuffered && client.right > 0 && client.bottom > 0
+                         ? Buffer(dc, client.right, client.bottom)
+                         : nullptr;
+        if (buffer) {
+            Paint(buffer, client);
+            BitBlt(dc, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
         } else {
             Paint(dc, client);
         }
@@ -230,10 +244,12 @@ void TWinControl::PaintMessage() {
 }
 
 void TWinControl::Paint(HDC DC, const RECT& ClientRect) {
-    HBRUSH brush = CreateSolidBrush(FColor);
-    if (!brush) return;
-    FillRect(DC, &ClientRect, brush);
-    DeleteObject(brush);
+    // The stock DC brush: nothing is made or freed per paint.
+    HGDIOBJ old = SelectObject(DC, GetStockObject(DC_BRUSH));
+    SetDCBrushColor(DC, FColor);
+    PatBlt(DC, ClientRect.left, ClientRect.top, ClientRect.right - ClientRect.left,
+           ClientRect.bottom - ClientRect.top, PATCOPY);
+    SelectObject(DC, old);
 }
 
 TRect TWinControl::BoundsRect() const {
@@ -326,7 +342,10 @@ void TWinControl::Repaint() {
 // ---------------------------------------------------------------------------------------------------
 // TForm
 
-TForm::TForm() { SetColor(0x00F0F0F0); }
+TForm::TForm() {
+    InitHidden();
+    SetColor(0x00F0F0F0);
+}
 
 TForm::~TForm() {
     if (Application.FMainForm == this) Application.FMainForm = nullptr;

@@ -133,6 +133,8 @@ protected:
     LRESULT DefaultHandler(UINT Msg, WPARAM wParam, LPARAM lParam);
 
     void DestroyHandle();
+    // Forms start hidden; the form's constructor says so before any window exists.
+    void InitHidden() { FVisible = false; }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -146,11 +148,18 @@ private:
     std::vector<TWinControl*> FChildren;
     std::vector<std::unique_ptr<TWinControl>> FOwned;
     TBounds FBounds{};
-    bool FVisible = false;
+    bool FVisible = true;  // controls show with their parent; forms start hidden
     TColor FColor = 0x00F0F0F0;  // the platform's button face
     TAlign FAlign = TAlign::alNone;
     bool FDoubleBuffered = false;
     bool FRealigning = false;
+    // The kept buffer of a double-buffered control: made again only when the control's size changes.
+    HDC FBufferDC = nullptr;
+    HBITMAP FBufferBitmap = nullptr;
+    HGDIOBJ FBufferOldBitmap = nullptr;
+    SIZE FBufferSize{};
+    void FreeBuffer() noexcept;
+    HDC Buffer(HDC Like, int Width, int Height);
 };
 
 enum class TBorderStyle { bsNone, bsDialog };

@@ -81,7 +81,9 @@ TEST(Controller, DeactivationWithoutAVisibleMagnifierDoesNothing) {
     forms::TForm* magnifier = form->FMagnifier;
     if (magnifier) magnifier->Hide();
     form->AppDeactivate(&Application);
-    if (magnifier) EXPECT_FALSE(IsWindowVisible(magnifier->Handle()));
+    if (magnifier) {
+        EXPECT_FALSE(IsWindowVisible(magnifier->Handle()));
+    }
 }
 
 TEST(Controller, DestroyingFreesTheWindows) {
