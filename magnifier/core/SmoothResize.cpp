@@ -1,6 +1,7 @@
 #include "magnifier/core/SmoothResize.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -49,34 +50,66 @@ void CopyRows(const TPixels24& Source, const TPixels24& Dest) {
 
 // ---------------------------------------------------------------------------------------------
 // The fast version.
-
-// Blends two rows byte by byte with one weight: Out[k] = Upper[k] + floor((Lower[k] - Upper[k]) * f / 2^17).
 //
-// In 16-bit lanes: with d = Lower - Upper (-255..255) and f = 65536 * fh + fl, mulhi(d, fl) taken as
-// signed is floor(d * (fl - 65536 * [fl >= 32768]) / 2^16), so
-//   floor(d * f / 2^16) = mulhi(d, fl) + d * (fh + [fl >= 32768]) = mulhi(d, fl) + d * Carry,
-// a value of -511..510; and floor(d * f / 2^17) is that shifted right by one with the sign kept.
+// Every destination byte is Interpolate(a, b, f) or a mean, exactly as in the reference; only the order
+// of the work and the way each value is formed differ:
+// - BlendRows forms Interpolate over whole rows with one weight: a weight of 1/2, 1/4 ... 7/8 by
+//   rounded-down halvings of bytes, any other weight with 16-bit multiplies;
+// - a whole zoom Z (tables that repeat every Z columns) interpolates each source row once per phase
+//   (Z - 1 blends of the row with itself shifted by one pixel) and interleaves the phases;
+// - other enlarging scales gather each destination pixel's two neighbours and blend with a weight per byte.
+
+// Weights of the form m / 2^n (m odd) with n up to this are formed by n halvings.
+constexpr int kMaxHalvings = 3;
+// Whole zooms up to this are interpolated by phases; larger ones gather.
+constexpr int32_t kMaxPhases = 16;
+
+// Out[k] = Interpolate(A[k], B[k], M << (17 - N)), with M odd: the weight is M / 2^N, and
+// a + (b - a) * M / 2^N is N halvings, one per bit of M from the lowest: x := (x + (bit ? b : a)) / 2,
+// starting from x = a. Rounding each halving down gives the rounded-down total (a floor of a floor over
+// 2 is the floor over 2), and a halving rounded down is the rounded-up byte average less the low bit
+// of the sum.
+template <int M, int N>
+void HalveRows(const uint8_t* A, const uint8_t* B, uint8_t* Out, size_t Count) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi8(1);
+    for (; k + 16 <= Count; k += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + k));
+        __m128i x = a;
+        for (int bit = 0; bit < N; ++bit) {
+            const __m128i v = ((M >> bit) & 1) != 0 ? b : a;
+            x = _mm_sub_epi8(_mm_avg_epu8(x, v), _mm_and_si128(_mm_xor_si128(x, v), one));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + k), x);
+    }
+#endif
+    for (; k < Count; ++k)
+        Out[k] = static_cast<uint8_t>(Interpolate(A[k], B[k], M << (kFractionBits - N)));
+}
+
+// Out[k] = Interpolate(A[k], B[k], Fraction), in 16-bit lanes. With d = b - a (-255..255) and
+// Fraction = 65536 * fh + fl, mulhi(d, fl) taken as signed is floor(d * (fl - 65536 * [fl >= 32768]) / 2^16),
+// so floor(d * Fraction / 2^16) = mulhi(d, fl) + d * (fh + [fl >= 32768]) = mulhi(d, fl) + d * Carry,
+// a value of -511..510; floor(d * Fraction / 2^17) is that shifted right by one with the sign kept.
 // Carry is 0, 1 or 2 (a template argument, so the loop only adds).
 template <int Carry>
-void BlendRows(const uint8_t* Upper, const uint8_t* Lower, uint8_t* Out, size_t Count, int32_t Fraction) {
+void MultiplyRows(const uint8_t* A, const uint8_t* B, uint8_t* Out, size_t Count, int32_t Fraction) {
     size_t k = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i low = _mm_set1_epi16(static_cast<int16_t>(static_cast<uint16_t>(Fraction & 0xFFFF)));
     for (; k + 16 <= Count; k += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Upper + k));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Lower + k));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + k));
         const __m128i a0 = _mm_unpacklo_epi8(a, zero);
         const __m128i a1 = _mm_unpackhi_epi8(a, zero);
         const __m128i d0 = _mm_sub_epi16(_mm_unpacklo_epi8(b, zero), a0);
         const __m128i d1 = _mm_sub_epi16(_mm_unpackhi_epi8(b, zero), a1);
         __m128i h0 = _mm_mulhi_epi16(d0, low);
         __m128i h1 = _mm_mulhi_epi16(d1, low);
-        if constexpr (Carry >= 1) {
-            h0 = _mm_add_epi16(h0, d0);
-            h1 = _mm_add_epi16(h1, d1);
-        }
-        if constexpr (Carry >= 2) {
+        for (int c = 0; c < Carry; ++c) {
             h0 = _mm_add_epi16(h0, d0);
             h1 = _mm_add_epi16(h1, d1);
         }
@@ -86,80 +119,154 @@ void BlendRows(const uint8_t* Upper, const uint8_t* Lower, uint8_t* Out, size_t 
     }
 #endif
     for (; k < Count; ++k)
-        Out[k] = static_cast<uint8_t>(Interpolate(Upper[k], Lower[k], Fraction));
+        Out[k] = static_cast<uint8_t>(Interpolate(A[k], B[k], Fraction));
 }
 
-void BlendRows(const uint8_t* Upper, const uint8_t* Lower, uint8_t* Out, size_t Count, int32_t Fraction) {
+// Out[k] = Interpolate(A[k], B[k], Fraction) for k below Count. Out may be A itself.
+void BlendRows(const uint8_t* A, const uint8_t* B, uint8_t* Out, size_t Count, int32_t Fraction) {
+    if (Fraction == 0) {
+        if (Out != A)
+            std::memcpy(Out, A, Count);
+        return;
+    }
+    const int halvings = kFractionBits - std::countr_zero(static_cast<uint32_t>(Fraction));
+    if (halvings <= kMaxHalvings) {
+        switch (Fraction >> (kFractionBits - halvings) | halvings << 8) {
+        case 1 | 1 << 8: return HalveRows<1, 1>(A, B, Out, Count);
+        case 1 | 2 << 8: return HalveRows<1, 2>(A, B, Out, Count);
+        case 3 | 2 << 8: return HalveRows<3, 2>(A, B, Out, Count);
+        case 1 | 3 << 8: return HalveRows<1, 3>(A, B, Out, Count);
+        case 3 | 3 << 8: return HalveRows<3, 3>(A, B, Out, Count);
+        case 5 | 3 << 8: return HalveRows<5, 3>(A, B, Out, Count);
+        case 7 | 3 << 8: return HalveRows<7, 3>(A, B, Out, Count);
+        default: break;
+        }
+    }
     const int carry = (Fraction >> 16) + ((Fraction & 0x8000) != 0 ? 1 : 0);
-    if (Fraction == 0)
-        std::memcpy(Out, Upper, Count);
-    else if (carry == 0)
-        BlendRows<0>(Upper, Lower, Out, Count, Fraction);
+    if (carry == 0)
+        MultiplyRows<0>(A, B, Out, Count, Fraction);
     else if (carry == 1)
-        BlendRows<1>(Upper, Lower, Out, Count, Fraction);
+        MultiplyRows<1>(A, B, Out, Count, Fraction);
     else
-        BlendRows<2>(Upper, Lower, Out, Count, Fraction);
+        MultiplyRows<2>(A, B, Out, Count, Fraction);
 }
 
 // The horizontal pass of one row, from a source row of SourceWidth pixels into a row of Width pixels.
-// Tables and buffers are built once per call and reused for every row.
+// The tables and buffers are built once per call and serve every row.
 class THorizontalPass {
 public:
     THorizontalPass(int32_t SourceWidth, int32_t Width) : FSourceWidth(SourceWidth), FWidth(Width) {
         const double sx = static_cast<double>(Width) / SourceWidth;
-        FEnlarge = sx > 1.0;
-        const size_t count = static_cast<size_t>(Width);
-        const size_t bytes = 3 * count;
-        if (FEnlarge) {
-            FOffset.resize(count);
-            FFraction.resize(count);
-            FLow.resize(bytes);
-            FCarry.resize(bytes);
-            // The source row is copied with its last pixel once more behind it (the neighbour of the
-            // last pixel is the pixel itself) and room for an 8-byte read at any pixel.
-            FSourceRow.resize(3 * (static_cast<size_t>(SourceWidth) + 1) + 8);
-            FLeft.resize(bytes + 8);
-            FRight.resize(bytes + 8);
-        } else {
-            FFirst.resize(count);
+        const auto count = static_cast<size_t>(Width);
+        // The column tables, computed as the reference computes them.
+        std::vector<int32_t> index(count);
+        std::vector<int32_t> fraction(sx > 1.0 ? count : 0);
+        if (sx <= 1.0)
             FLast.resize(count);
-        }
         for (int32_t i = 0; i < Width; ++i) {
             const double t = i / sx;
-            const int32_t index = std::min(static_cast<int32_t>(t), SourceWidth - 1);
-            if (FEnlarge) {
-                const int32_t fraction = static_cast<int32_t>((t - index) * kFractionOne);
-                FOffset[i] = 3 * static_cast<size_t>(index);
-                FFraction[i] = fraction;
-                const auto low = static_cast<int16_t>(static_cast<uint16_t>(fraction & 0xFFFF));
-                const auto carry = static_cast<int16_t>((fraction >> 16) + ((fraction & 0x8000) != 0 ? 1 : 0));
-                for (size_t c = 0; c < 3; ++c) {
-                    FLow[3 * static_cast<size_t>(i) + c] = low;
-                    FCarry[3 * static_cast<size_t>(i) + c] = carry;
-                }
+            index[i] = std::min(static_cast<int32_t>(t), SourceWidth - 1);
+            if (sx > 1.0) {
+                fraction[i] = static_cast<int32_t>((t - index[i]) * kFractionOne);
             } else {
                 const double end = std::min(i + 1, Width - 1) / sx + kSpanEpsilon;
-                FFirst[i] = index;
                 FLast[i] = std::min(static_cast<int32_t>(end), SourceWidth - 1);
             }
         }
+        if (sx <= 1.0) {
+            FKind = TKind::Average;
+            FFirst = std::move(index);
+            return;
+        }
+        // The source row is copied with its last pixel once more behind it (the neighbour of the last
+        // pixel is the pixel itself) and room for a wider read at any pixel.
+        FSourceRow.resize(3 * (static_cast<size_t>(SourceWidth) + 1) + 8);
+        const int32_t zoom = Width / SourceWidth;
+        if (zoom <= kMaxPhases && IsWholeZoom(index, fraction, zoom)) {
+            FKind = TKind::Phases;
+            FPhaseFraction.assign(fraction.begin(), fraction.begin() + zoom);
+            FPhaseStride = 3 * static_cast<size_t>(SourceWidth) + 8;
+            FPhases.resize((static_cast<size_t>(zoom) - 1) * FPhaseStride);
+            return;
+        }
+        FKind = TKind::Gather;
+        FOffset.resize(count);
+        FLow.resize(3 * count);
+        FCarry.resize(3 * count);
+        FFraction = std::move(fraction);
+        for (size_t i = 0; i < count; ++i) {
+            FOffset[i] = 3 * static_cast<size_t>(index[i]);
+            const int32_t f = FFraction[i];
+            const auto low = static_cast<int16_t>(static_cast<uint16_t>(f & 0xFFFF));
+            const auto carry = static_cast<int16_t>((f >> 16) + ((f & 0x8000) != 0 ? 1 : 0));
+            for (size_t c = 0; c < 3; ++c) {
+                FLow[3 * i + c] = low;
+                FCarry[3 * i + c] = carry;
+            }
+        }
+        FLeft.resize(3 * count + 8);
+        FRight.resize(3 * count + 8);
     }
 
+    // Writes the 3 * Width bytes of Out, and nothing past them.
     void Run(const uint8_t* Source, uint8_t* Out) {
-        if (FEnlarge)
-            Enlarge(Source, Out);
-        else
-            Reduce(Source, Out);
+        switch (FKind) {
+        case TKind::Phases: return Phases(Source, Out);
+        case TKind::Gather: return Gather(Source, Out);
+        case TKind::Average: return Average(Source, Out);
+        }
     }
 
 private:
-    void Enlarge(const uint8_t* Source, uint8_t* Out) {
+    enum class TKind { Phases, Gather, Average };
+
+    // The tables of a whole zoom: column x = zoom * i + j takes source pixel i and the fraction of column j.
+    bool IsWholeZoom(const std::vector<int32_t>& Index, const std::vector<int32_t>& Fraction, int32_t Zoom) const {
+        if (static_cast<int64_t>(Zoom) * FSourceWidth != FWidth)
+            return false;
+        for (int32_t x = 0; x < FWidth; ++x)
+            if (Index[x] != x / Zoom || Fraction[x] != Fraction[x % Zoom])
+                return false;
+        return true;
+    }
+
+    const uint8_t* PaddedSource(const uint8_t* Source) {
         const size_t sourceBytes = 3 * static_cast<size_t>(FSourceWidth);
         uint8_t* row = FSourceRow.data();
         std::memcpy(row, Source, sourceBytes);
         std::memcpy(row + sourceBytes, Source + sourceBytes - 3, 3);
-        // Gather each destination pixel's left and right neighbours into two rows: one 8-byte read
-        // holds both, two 4-byte writes (each overlapping the next pixel, written after it) place them.
+        return row;
+    }
+
+    void Phases(const uint8_t* Source, uint8_t* Out) {
+        const uint8_t* row = PaddedSource(Source);
+        const size_t zoom = FPhaseFraction.size();
+        const size_t sourceBytes = 3 * static_cast<size_t>(FSourceWidth);
+        // Phase j holds, for every source pixel, its interpolation toward the next pixel with the
+        // fraction of column j; phase 0 (fraction 0) is the source row itself.
+        const uint8_t* phases[kMaxPhases];
+        phases[0] = row;
+        for (size_t j = 1; j < zoom; ++j) {
+            uint8_t* out = FPhases.data() + (j - 1) * FPhaseStride;
+            BlendRows(row, row + 3, out, sourceBytes, FPhaseFraction[j]);
+            phases[j] = out;
+        }
+        // Interleave: pixel i of phase j is destination pixel zoom * i + j. Each 4-byte write reaches one
+        // byte into the next pixel, which is written after it; the last pixel is written alone.
+        const auto last = static_cast<size_t>(FSourceWidth) - 1;
+        uint8_t* out = Out;
+        for (size_t i = 0; i < last; ++i)
+            for (size_t j = 0; j < zoom; ++j, out += 3)
+                std::memcpy(out, phases[j] + 3 * i, 4);
+        for (size_t j = 0; j + 1 < zoom; ++j, out += 3)
+            std::memcpy(out, phases[j] + 3 * last, 4);
+        std::memcpy(out, phases[zoom - 1] + 3 * last, 3);
+    }
+
+    void Gather(const uint8_t* Source, uint8_t* Out) {
+        const uint8_t* row = PaddedSource(Source);
+        // Each destination pixel's left and right neighbours into two rows: one 8-byte read holds both,
+        // two 4-byte writes (each reaching into the next pixel, written after it) place them.
         uint8_t* left = FLeft.data();
         uint8_t* right = FRight.data();
         for (size_t x = 0; x < static_cast<size_t>(FWidth); ++x) {
@@ -173,7 +280,7 @@ private:
         const size_t count = 3 * static_cast<size_t>(FWidth);
         size_t k = 0;
 #if defined(__SSE2__)
-        // As in BlendRows, but with a weight of its own for every byte.
+        // As MultiplyRows, with a weight for every byte.
         const __m128i zero = _mm_setzero_si128();
         for (; k + 16 <= count; k += 16) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left + k));
@@ -197,7 +304,7 @@ private:
             Out[k] = static_cast<uint8_t>(Interpolate(left[k], right[k], FFraction[k / 3]));
     }
 
-    void Reduce(const uint8_t* Source, uint8_t* Out) const {
+    void Average(const uint8_t* Source, uint8_t* Out) const {
         for (int32_t x = 0; x < FWidth; ++x) {
             const int32_t first = FFirst[x];
             const int32_t last = FLast[x];
@@ -213,17 +320,21 @@ private:
 
     int32_t FSourceWidth;
     int32_t FWidth;
-    bool FEnlarge = false;
-    // Enlarging: per destination pixel the byte offset of its left neighbour and its fraction; per
-    // destination byte the fraction split for BlendRows' arithmetic (low 16 bits, carry).
+    TKind FKind = TKind::Average;
+    std::vector<uint8_t> FSourceRow;
+    // Phases: the fraction of each phase and Z - 1 phase rows.
+    std::vector<int32_t> FPhaseFraction;
+    std::vector<uint8_t> FPhases;
+    size_t FPhaseStride = 0;
+    // Gather: per destination pixel the byte offset of its left neighbour and its fraction; per
+    // destination byte the fraction split as MultiplyRows splits it (low 16 bits, carry).
     std::vector<size_t> FOffset;
     std::vector<int32_t> FFraction;
     std::vector<int16_t> FLow;
     std::vector<int16_t> FCarry;
-    std::vector<uint8_t> FSourceRow;
     std::vector<uint8_t> FLeft;
     std::vector<uint8_t> FRight;
-    // Reducing: the span of source pixels averaged into each destination pixel.
+    // Average: the span of source pixels averaged into each destination pixel.
     std::vector<int32_t> FFirst;
     std::vector<int32_t> FLast;
 };

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks: natively, and cross-compiled for Windows under Wine inside the rig's
+# private session. Ends with one table, one line per case and platform: the four speeds in output
+# megapixels a second and the ratios fast/reference and fast/pixman.
+#
+#   bench/run.sh [Google Benchmark flags]        (make bench)
+#
+# Settings (environment):
+#   TQ_BENCH_WINE=0   native only
+#   JOBS              parallel build jobs, default 2
+#
+# Installs the Debian packages it needs when they are missing. For Windows, Google Benchmark and pixman
+# are built from Debian's source packages (fetched once with a private apt configuration in the build
+# tree; the machine's own apt sources are only read).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$root/build/bench
+jobs=${JOBS:-2}
+wine=${TQ_BENCH_WINE:-1}
+flags=("$@")
+[ ${#flags[@]} -eq 0 ] && flags=(--benchmark_repetitions=3 --benchmark_min_time=0.2)
+mkdir -p "$out"
+
+# need PACKAGE...: installs the packages that dpkg does not list as installed.
+need() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg -s "$p" 2>/dev/null | grep -q '^Status: install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "bench: installing ${missing[*]}" >&2
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >"$out/apt.log" 2>&1 || {
+        "${sudo[@]}" apt-get update -q >/dev/null 2>&1 || true
+        "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >"$out/apt.log" 2>&1 || {
+            cat "$out/apt.log" >&2; exit 1; }
+    }
+}
+
+# debian_source NAME: unpacks the upstream tarball of Debian's source package NAME into
+# $out/debian-sources/NAME (once) and prints that folder. The tarball is checked against the package's
+# .dsc, which apt checked against the signed index.
+debian_source() {
+    local name=$1 base=$out/debian-sources
+    local dest=$base/$name
+    if [ -f "$dest/.tq-ready" ]; then echo "$dest"; return 0; fi
+    mkdir -p "$base/sources.list.d" "$base/lists/partial" "$base/cache/archives/partial" "$base/files"
+    # The machine's Debian entries, as source entries.
+    rm -f "$base/sources.list.d/"*
+    local f
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$base/sources.list.d/$(basename "$f")"
+    done
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$f" ] && sed -n 's/^deb /deb-src /p' "$f" >"$base/sources.list.d/$(basename "$f").list"
+    done
+    local apt=(apt-get -q -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$base/sources.list.d"
+               -o "Dir::State::Lists=$base/lists" -o "Dir::Cache=$base/cache" -o "APT::Sandbox::User=$(id -un)")
+    if [ ! -f "$base/.updated" ]; then
+        "${apt[@]}" update >"$base/update.log" 2>&1 || true
+        touch "$base/.updated"
+    fi
+    # Only the tarballs are needed; a missing Debian diff does not matter.
+    (cd "$base/files" && "${apt[@]}" source --download-only "$name" >"$base/$name.log" 2>&1) || true
+    local dsc
+    dsc=$(ls "$base/files/${name}"_*.dsc 2>/dev/null | sort | tail -n 1)
+    [ -n "$dsc" ] || { echo "bench: no Debian source package $name (see $base/$name.log)" >&2; return 1; }
+    local sum file
+    read -r sum _ file < <(sed -n '/^Checksums-Sha256:/,/^[^ ]/p' "$dsc" | grep -E '\.orig\.tar\.' | head -n 1)
+    [ -n "${file:-}" ] && [ -f "$base/files/$file" ] || { echo "bench: $name: no upstream tarball" >&2; return 1; }
+    echo "$sum  $base/files/$file" | sha256sum -c --quiet - >&2 || return 1
+    rm -rf "$dest" && mkdir -p "$dest"
+    tar -xf "$base/files/$file" -C "$dest" --strip-components=1
+    touch "$dest/.tq-ready"
+    echo "$dest"
+}
+
+# Prints the lines of the closing table that a benchmark program wrote.
+table_lines() { grep '^TABLE ' "$1" | grep -v ' case fast ' || true; }
+
+# ---- native
+need cmake make g++ pkg-config libbenchmark-dev libpixman-1-dev
+cmake -S "$root/bench" -B "$out/native" -DCMAKE_BUILD_TYPE=Release >"$out/native-configure.log" 2>&1 || {
+    cat "$out/native-configure.log" >&2; exit 1; }
+cmake --build "$out/native" -j"$jobs" --target SmoothResizeBench >"$out/native-build.log" 2>&1 || {
+    cat "$out/native-build.log" >&2; exit 1; }
+echo "== native" >&2
+"$out/native/SmoothResizeBench" --tq_label=native --benchmark_color=false "${flags[@]}" | tee "$out/native.txt"
+
+# ---- Windows, under Wine
+wine_note=""
+if [ "$wine" = 1 ]; then
+    need g++-mingw-w64-x86-64-posix wine64 xvfb make
+    if benchmark_src=$(debian_source benchmark) && pixman_src=$(debian_source pixman); then
+        pixman_root=$out/pixman-mingw
+        if [ ! -f "$pixman_root/lib/libpixman-1.a" ]; then
+            echo "bench: building pixman for MinGW (once)" >&2
+            rm -rf "$out/pixman-build" && mkdir -p "$out/pixman-build"
+            (cd "$out/pixman-build" &&
+             "$pixman_src/configure" --host=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix \
+                 --prefix="$pixman_root" --disable-shared --enable-static --disable-gtk --disable-libpng \
+                 --disable-openmp &&
+             make -j"$jobs" -C pixman && make -C pixman install) >"$out/pixman-build.log" 2>&1 || {
+                cat "$out/pixman-build.log" >&2; exit 1; }
+        fi
+        cmake -S "$root/bench" -B "$out/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+            -DCMAKE_BUILD_TYPE=Release -DTQ_BENCHMARK_SOURCE="$benchmark_src" -DTQ_PIXMAN_ROOT="$pixman_root" \
+            >"$out/windows-configure.log" 2>&1 || { cat "$out/windows-configure.log" >&2; exit 1; }
+        cmake --build "$out/windows" -j"$jobs" --target SmoothResizeBench >"$out/windows-build.log" 2>&1 || {
+            cat "$out/windows-build.log" >&2; exit 1; }
+        echo "== wine" >&2
+        TQ_RIG_DIR="$out/windows/rig" "$root/tools/rig/session.sh" \
+            timeout --kill-after=10 900 wine64 "$out/windows/SmoothResizeBench.exe" --tq_label=wine \
+            --benchmark_color=false "${flags[@]}" | tr -d '\r' | tee "$out/wine.txt"
+    else
+        wine_note="(no Wine run: Debian's source packages of Google Benchmark or pixman could not be had)"
+    fi
+else
+    wine_note="(no Wine run: TQ_BENCH_WINE=0)"
+fi
+
+# ---- the table
+echo
+{ table_lines "$out/native.txt"; [ -f "$out/wine.txt" ] && [ -z "$wine_note" ] && table_lines "$out/wine.txt"; } |
+awk '
+    { where = $2; name = $3; if (!(name in seen)) { seen[name] = 1; order[++n] = name }
+      row[name, where] = sprintf("%-20s %-6s %9s %9s %9s %9s %9s %9s", name, where, $4, $5, $6, $7, $8, $9) }
+    END {
+      printf "%-20s %-6s %9s %9s %9s %9s %9s %9s\n", "case", "where", "fast", "reference", "copy", "pixman",
+             "fast/ref", "fast/pix"
+      for (i = 1; i <= n; ++i) {
+        if ((order[i], "native") in row) print row[order[i], "native"]
+        if ((order[i], "wine") in row) print row[order[i], "wine"]
+      }
+    }'
+echo "Speeds in output megapixels per second (best of the repetitions); copy = a copy of the destination's bytes."
+[ -z "$wine_note" ] || echo "$wine_note"
