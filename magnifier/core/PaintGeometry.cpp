@@ -1,5 +1,6 @@
 #include "magnifier/core/PaintGeometry.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -97,6 +98,8 @@ std::optional<TCaptureGeometry> CaptureGeometry(TPoint Pointer, int32_t BoxWidth
         throw std::length_error("paint geometry: the capture bitmap would be absurdly large");
     G.ZoomedWidth = Narrow(W * Z);
     G.ZoomedHeight = Narrow(H * Z);
+    if (G.ZoomedWidth > kMaxGdiCoordinate || G.ZoomedHeight > kMaxGdiCoordinate)
+        throw std::length_error("paint geometry: the enlarged picture is beyond what GDI can draw");
     if (Smooth && Bitmap24Bytes(W * Z, H * Z) > kMaxPaintBitmapBytes)
         throw std::length_error("paint geometry: the smooth bitmap would be absurdly large");
     // (w - 1) div 2 = (Box div Zoom) div 2 = Box div (2 Zoom), so the centre is always P - O.
@@ -105,6 +108,19 @@ std::optional<TCaptureGeometry> CaptureGeometry(TPoint Pointer, int32_t BoxWidth
     const int64_t SquareTop = int64_t{G.Centre.Y} * Z;
     G.PointerSquare = TRect{Narrow(SquareLeft), Narrow(SquareTop), Narrow(SquareLeft + Z), Narrow(SquareTop + Z)};
     return G;
+}
+
+std::optional<TCaptureCopy> CaptureCopyRect(const TCaptureGeometry& Geometry, const TBounds& Desktop) {
+    const int64_t Left = std::max<int64_t>(Geometry.Origin.X, Desktop.Left);
+    const int64_t Top = std::max<int64_t>(Geometry.Origin.Y, Desktop.Top);
+    const int64_t Right = std::min<int64_t>(int64_t{Geometry.Origin.X} + Geometry.Width,
+                                            int64_t{Desktop.Left} + std::max(Desktop.Width, 0));
+    const int64_t Bottom = std::min<int64_t>(int64_t{Geometry.Origin.Y} + Geometry.Height,
+                                             int64_t{Desktop.Top} + std::max(Desktop.Height, 0));
+    if (Left >= Right || Top >= Bottom)
+        return std::nullopt;
+    return TCaptureCopy{Narrow(Left - Geometry.Origin.X), Narrow(Top - Geometry.Origin.Y), Narrow(Right - Left),
+                        Narrow(Bottom - Top)};
 }
 
 TColor MarkPenColor(TColor LineColor) { return LineColor ^ 0xFFFFFFu; }

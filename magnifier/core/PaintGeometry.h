@@ -28,6 +28,9 @@ inline constexpr TColor kPauseCrossColor = 0xFF7FFF;
 // The largest bitmap a paint may ask for. The largest real layout (a strip across an 8K monitor
 // at zoom 1) needs about 30 MB; a zoom or a box beyond this is a bad setting, not a picture.
 inline constexpr int64_t kMaxPaintBitmapBytes = int64_t{128} * 1024 * 1024;
+// The largest coordinate GDI takes in a blit (27 bits on the NT line); a zoom whose enlarged picture
+// reaches beyond it cannot be drawn.
+inline constexpr int32_t kMaxGdiCoordinate = (1 << 27) - 1;
 
 // ---- The magnifier's place -------------------------------------------------------------------
 
@@ -61,10 +64,24 @@ struct TCaptureGeometry {
 
 // The capture for pointer P. Empty when Zoom is 0 or below: such a paint draws nothing. Throws
 // std::overflow_error when a coordinate or a size does not fit 32 bits, std::length_error when the
-// capture bitmap, or with Smooth the smooth bitmap, would be absurdly large (kMaxPaintBitmapBytes),
-// and std::invalid_argument for a box of negative size.
+// capture bitmap, or with Smooth the smooth bitmap, would be absurdly large (kMaxPaintBitmapBytes) or
+// the enlarged picture reaches beyond kMaxGdiCoordinate, and std::invalid_argument for a box of
+// negative size.
 std::optional<TCaptureGeometry> CaptureGeometry(TPoint Pointer, int32_t BoxWidth, int32_t BoxHeight,
                                                 int32_t Zoom, bool Smooth);
+
+// The part of the capture that lies on the virtual desktop: capture pixels (X, Y) to (X + Width - 1,
+// Y + Height - 1), copied from screen pixel (Origin.X + X, Origin.Y + Y). Copying only this part
+// leaves the rest of the capture black, as the platform's copy does not everywhere do by itself for
+// a source reaching past the desktop. Empty when the capture lies wholly off the desktop.
+struct TCaptureCopy {
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    friend bool operator==(const TCaptureCopy&, const TCaptureCopy&) = default;
+};
+std::optional<TCaptureCopy> CaptureCopyRect(const TCaptureGeometry& Geometry, const TBounds& Desktop);
 
 // Bytes of a 24-bit bitmap with rows aligned to 4 bytes (0 for an empty or negative size; the
 // largest int64_t for a size whose byte count does not fit 64 bits).

@@ -114,15 +114,15 @@ TEST(PaintGeometry, ZoomOfZeroOrBelowDrawsNothing) {
     }
 }
 
-TEST(PaintGeometry, HugeZoomWithSquarePixelsShowsThePointersPixelAlone) {
-    const auto G = CaptureGeometry({1000, 500}, 240, 160, kMax, false);
+TEST(PaintGeometry, LargeZoomWithSquarePixelsShowsThePointersPixelAlone) {
+    const auto G = CaptureGeometry({1000, 500}, 240, 160, kMaxGdiCoordinate, false);
     ASSERT_TRUE(G.has_value());
     EXPECT_EQ(G->Origin, (TPoint{1000, 500}));
     EXPECT_EQ(G->Width, 1);
     EXPECT_EQ(G->Height, 1);
-    EXPECT_EQ(G->ZoomedWidth, kMax);
-    EXPECT_EQ(G->PointerSquare, (TRect{0, 0, kMax, kMax}));
-    EXPECT_EQ(CursorHotspot(*G, false), (TPoint{kMax / 2, kMax / 2}));
+    EXPECT_EQ(G->ZoomedWidth, kMaxGdiCoordinate);
+    EXPECT_EQ(G->PointerSquare, (TRect{0, 0, kMaxGdiCoordinate, kMaxGdiCoordinate}));
+    EXPECT_EQ(CursorHotspot(*G, false), (TPoint{kMaxGdiCoordinate / 2, kMaxGdiCoordinate / 2}));
 }
 
 TEST(PaintGeometry, TheLargestRealSmoothLayoutIsAccepted) {
@@ -153,6 +153,8 @@ TEST_P(CaptureGeometryFailures, FailCleanly) {
 INSTANTIATE_TEST_SUITE_P(
     PaintGeometry, CaptureGeometryFailures,
     testing::Values(
+        FailureCase{"HugeZoomSquare", {1000, 500}, 240, 160, kMax, false, FailureCase::Length},
+        FailureCase{"ZoomJustBeyondGdi", {1000, 500}, 240, 160, kMaxGdiCoordinate + 1, false, FailureCase::Length},
         FailureCase{"HugeZoomSmooth", {1000, 500}, 240, 160, kMax, true, FailureCase::Length},
         FailureCase{"Zoom100000Smooth", {1000, 500}, 240, 160, 100000, true, FailureCase::Length},
         FailureCase{"Zoom8000SmoothBigBox", {0, 0}, 1916, 113, 8000, true, FailureCase::Length},
@@ -161,6 +163,33 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OriginBelowInt32", {kMin, kMin}, 240, 160, 1, false, FailureCase::Overflow},
         FailureCase{"NegativeBox", {0, 0}, -5, 160, 2, false, FailureCase::Invalid}),
     [](const testing::TestParamInfo<FailureCase>& Info) { return Info.param.Name; });
+
+struct CopyCase {
+    std::string Name;
+    TPoint Pointer;
+    TBounds Desktop;
+    std::optional<TCaptureCopy> Expected;
+};
+
+class CaptureCopyTable : public testing::TestWithParam<CopyCase> {};
+
+// Box 240 x 160 at zoom 2: a capture of 121 x 81 with its centre (60, 40) on the pointer.
+TEST_P(CaptureCopyTable, CopiesOnlyWhatLiesOnTheDesktop) {
+    const CopyCase& C = GetParam();
+    EXPECT_EQ(CaptureCopyRect(*CaptureGeometry(C.Pointer, 240, 160, 2, false), C.Desktop), C.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PaintGeometry, CaptureCopyTable,
+    testing::Values(CopyCase{"Inside", {600, 350}, {0, 0, 1920, 1080}, TCaptureCopy{0, 0, 121, 81}},
+                    CopyCase{"TopLeftCorner", {10, 5}, {0, 0, 1920, 1080}, TCaptureCopy{50, 35, 71, 46}},
+                    CopyCase{"BottomRightCorner", {1919, 1079}, {0, 0, 1920, 1080}, TCaptureCopy{0, 0, 61, 41}},
+                    CopyCase{"NegativeDesktop", {-1270, -1020}, {-1280, -1024, 3200, 2104},
+                             TCaptureCopy{50, 36, 71, 45}},
+                    CopyCase{"WhollyOff", {-100, 500}, {0, 0, 1920, 1080}, std::nullopt},
+                    CopyCase{"TouchingTheEdgeOnly", {-61, 500}, {0, 0, 1920, 1080}, std::nullopt},
+                    CopyCase{"OneColumnOn", {-60, 500}, {0, 0, 1920, 1080}, TCaptureCopy{120, 0, 1, 81}}),
+    [](const testing::TestParamInfo<CopyCase>& Info) { return Info.param.Name; });
 
 TEST(PaintGeometry, Bitmap24BytesAlignsRowsToFourBytes) {
     EXPECT_EQ(Bitmap24Bytes(1, 1), 4);

@@ -1,0 +1,566 @@
+// The zoom box picture in this process: a window of our own shows a known pattern under the pointer,
+// the real controller paints its zoom box, and the box is compared pixel by pixel with the pattern
+// captured, marked and enlarged as the paint should have done it.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "controller/MainForm.h"
+#include "controller/core/Settings.h"
+#include "forms/Controls.h"
+#include "forms/Graphics.h"
+#include "magnifier/core/PaintGeometry.h"
+#include "magnifier/core/SmoothResize.h"
+
+namespace tq {
+namespace {
+
+using forms::Application;
+
+// ---- The pattern window ------------------------------------------------------------------------------
+
+// A colour for every pixel of the pattern, different from each of its neighbours.
+TColor PatternAt(int X, int Y) {
+    const uint32_t R = (X * 37 + Y * 11) & 0xFF;
+    const uint32_t G = (X * 13 + Y * 53 + 7) & 0xFF;
+    const uint32_t B = ((X ^ Y) * 29 + 3) & 0xFF;
+    return B << 16 | G << 8 | R;
+}
+
+// The test's own cursor: an opaque black 8 x 8 block at its top-left corner, the rest transparent,
+// hotspot (3, 5).
+constexpr int kCursorBlock = 8;
+constexpr POINT kCursorHotspot{3, 5};
+
+HCURSOR MakeBlockCursor() {
+    uint8_t AndMask[32 * 4];
+    uint8_t XorMask[32 * 4] = {};
+    for (int y = 0; y < 32; ++y)
+        for (int b = 0; b < 4; ++b) AndMask[y * 4 + b] = (y < kCursorBlock && b == 0) ? 0x00 : 0xFF;
+    return CreateCursor(GetModuleHandleW(nullptr), kCursorHotspot.x, kCursorHotspot.y, 32, 32, AndMask, XorMask);
+}
+
+class PatternWindow {
+public:
+    PatternWindow(int Left, int Top, int Width, int Height) : FLeft(Left), FTop(Top), FWidth(Width), FHeight(Height) {
+        static const ATOM Class = [] {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = &PatternWindow::WindowProc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"TQPaintingTestPattern";
+            return RegisterClassW(&wc);
+        }();
+        (void)Class;
+        FPixels.resize(static_cast<size_t>(Width) * Height);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const TColor c = PatternAt(x, y);  // 0x00BBGGRR to a DIB's 0x00RRGGBB
+                FPixels[static_cast<size_t>(y) * Width + x] = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+            }
+        FWnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"TQPaintingTestPattern", L"", WS_POPUP, Left, Top,
+                               Width, Height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+        ShowWindow(FWnd, SW_SHOW);
+        UpdateWindow(FWnd);
+    }
+    ~PatternWindow() { DestroyWindow(FWnd); }
+    PatternWindow(const PatternWindow&) = delete;
+    PatternWindow& operator=(const PatternWindow&) = delete;
+
+    HWND Handle() const { return FWnd; }
+    bool Contains(int X, int Y) const { return X >= FLeft && X < FLeft + FWidth && Y >= FTop && Y < FTop + FHeight; }
+    TColor At(int ScreenX, int ScreenY) const { return PatternAt(ScreenX - FLeft, ScreenY - FTop); }
+
+    // Waits (bounded) until the screen shows the pattern, as a capture will see it.
+    bool WaitUntilOnScreen() const {
+        for (int i = 0; i < 100; ++i) {
+            Application.ProcessMessages();
+            HDC Screen = GetDC(nullptr);
+            const COLORREF a = GetPixel(Screen, FLeft + 1, FTop + 2);
+            const COLORREF b = GetPixel(Screen, FLeft + FWidth - 2, FTop + FHeight - 3);
+            ReleaseDC(nullptr, Screen);
+            if (a == At(FLeft + 1, FTop + 2) && b == At(FLeft + FWidth - 2, FTop + FHeight - 3)) return true;
+            Sleep(20);
+        }
+        return false;
+    }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+        if (Msg == WM_NCCREATE)
+            SetWindowLongPtrW(Wnd, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        auto* Self = reinterpret_cast<PatternWindow*>(GetWindowLongPtrW(Wnd, GWLP_USERDATA));
+        if (Msg == WM_PAINT && Self != nullptr) {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(Wnd, &ps);
+            BITMAPINFO bi{};
+            bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+            bi.bmiHeader.biWidth = Self->FWidth;
+            bi.bmiHeader.biHeight = -Self->FHeight;
+            bi.bmiHeader.biPlanes = 1;
+            bi.bmiHeader.biBitCount = 32;
+            SetDIBitsToDevice(dc, 0, 0, Self->FWidth, Self->FHeight, 0, 0, 0, Self->FHeight, Self->FPixels.data(), &bi,
+                              DIB_RGB_COLORS);
+            EndPaint(Wnd, &ps);
+            return 0;
+        }
+        if (Msg == WM_ERASEBKGND) return 1;
+        return DefWindowProcW(Wnd, Msg, wParam, lParam);
+    }
+
+    int FLeft, FTop, FWidth, FHeight;
+    std::vector<uint32_t> FPixels;
+    HWND FWnd = nullptr;
+};
+
+// ---- Pictures ----------------------------------------------------------------------------------------
+
+// A picture as 0x00BBGGRR values, row by row.
+struct Picture {
+    int Width = 0;
+    int Height = 0;
+    std::vector<TColor> Pixels;
+    Picture() = default;
+    Picture(int W, int H) : Width(W), Height(H), Pixels(static_cast<size_t>(W) * H, 0) {}
+    TColor& At(int X, int Y) { return Pixels[static_cast<size_t>(Y) * Width + X]; }
+    TColor At(int X, int Y) const { return Pixels[static_cast<size_t>(Y) * Width + X]; }
+    // What an XOR pen of Color does to one pixel; pixels outside are left alone, as GDI clips them.
+    void Xor(int X, int Y, TColor Color) {
+        if (X >= 0 && Y >= 0 && X < Width && Y < Height) At(X, Y) ^= Color & 0xFFFFFF;
+    }
+};
+
+// Reads a window's client area through its own device context.
+Picture ReadWindow(HWND Wnd) {
+    RECT rc{};
+    GetClientRect(Wnd, &rc);
+    Picture Out(rc.right, rc.bottom);
+    if (Out.Width <= 0 || Out.Height <= 0) return Out;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = Out.Width;
+    bi.bmiHeader.biHeight = -Out.Height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* Bits = nullptr;
+    HDC Window = GetDC(Wnd);
+    HDC Memory = CreateCompatibleDC(Window);
+    HBITMAP Section = CreateDIBSection(Window, &bi, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    HGDIOBJ Old = SelectObject(Memory, Section);
+    BitBlt(Memory, 0, 0, Out.Width, Out.Height, Window, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* Px = static_cast<const uint32_t*>(Bits);
+    for (int i = 0; i < Out.Width * Out.Height; ++i) {
+        const uint32_t v = Px[i];  // 0x00RRGGBB
+        Out.Pixels[i] = (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
+    }
+    SelectObject(Memory, Old);
+    DeleteObject(Section);
+    DeleteDC(Memory);
+    ReleaseDC(Wnd, Window);
+    return Out;
+}
+
+// The capture the paint should make: the screen block at the origin, from the pattern where it lies
+// and black beyond the desktop's edge (the whole test screen outside the pattern is not compared).
+Picture ExpectedCapture(const PatternWindow& Pattern, const TCaptureGeometry& G) {
+    Picture Cap(G.Width, G.Height);
+    for (int y = 0; y < G.Height; ++y)
+        for (int x = 0; x < G.Width; ++x) {
+            const int sx = G.Origin.X + x, sy = G.Origin.Y + y;
+            Cap.At(x, y) = Pattern.Contains(sx, sy) ? Pattern.At(sx, sy) : 0;
+        }
+    return Cap;
+}
+
+void XorRow(Picture& P, int Y, int X0, int X1, TColor C) {
+    for (int x = X0; x <= X1; ++x) P.Xor(x, Y, C);
+}
+void XorColumn(Picture& P, int X, int Y0, int Y1, TColor C) {
+    for (int y = Y0; y <= Y1; ++y) P.Xor(X, y, C);
+}
+
+// Square pixels: each capture pixel becomes a Zoom x Zoom square; only the box's part is kept.
+Picture EnlargeSquare(const Picture& Cap, int Zoom, int BoxWidth, int BoxHeight) {
+    Picture Out(BoxWidth, BoxHeight);
+    for (int y = 0; y < BoxHeight; ++y)
+        for (int x = 0; x < BoxWidth; ++x) Out.At(x, y) = Cap.At(x / Zoom, y / Zoom);
+    return Out;
+}
+
+// Smooth: the resampler's own output, cut to the box.
+Picture EnlargeSmooth(const Picture& Cap, int Zoom, int BoxWidth, int BoxHeight) {
+    TImage24 Source(Cap.Width, Cap.Height, true);
+    for (int y = 0; y < Cap.Height; ++y)
+        for (int x = 0; x < Cap.Width; ++x) {
+            uint8_t* p = Source.Pixel(x, y);
+            const TColor c = Cap.At(x, y);
+            p[0] = c >> 16 & 0xFF;
+            p[1] = c >> 8 & 0xFF;
+            p[2] = c & 0xFF;
+        }
+    TImage24 Dest(Cap.Width * Zoom, Cap.Height * Zoom, true);
+    SmoothResize(Source.View(), Dest.View());
+    Picture Out(BoxWidth, BoxHeight);
+    for (int y = 0; y < BoxHeight; ++y)
+        for (int x = 0; x < BoxWidth; ++x) {
+            const uint8_t* p = Dest.Pixel(x, y);
+            Out.At(x, y) = TColor{p[0]} << 16 | TColor{p[1]} << 8 | p[2];
+        }
+    return Out;
+}
+
+// Counts the differing pixels and describes the first few.
+::testing::AssertionResult SamePicture(const Picture& Expected, const Picture& Actual) {
+    if (Expected.Width != Actual.Width || Expected.Height != Actual.Height)
+        return ::testing::AssertionFailure() << "size " << Actual.Width << "x" << Actual.Height << ", expected "
+                                             << Expected.Width << "x" << Expected.Height;
+    int Differences = 0;
+    std::ostringstream First;
+    First << std::hex;
+    for (int y = 0; y < Expected.Height; ++y)
+        for (int x = 0; x < Expected.Width; ++x)
+            if (Expected.At(x, y) != Actual.At(x, y) && ++Differences <= 8)
+                First << std::dec << " (" << x << "," << y << ")" << std::hex << " is " << Actual.At(x, y)
+                      << " not " << Expected.At(x, y) << ";";
+    if (Differences == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::dec << Differences << " pixels differ:" << First.str();
+}
+
+// ---- The controller ----------------------------------------------------------------------------------
+
+struct PaintSetup {
+    int Zoom = 2;
+    int SizeCode = 1;  // 240
+    int Mode = 2;
+    bool ShowCursor = false;
+    bool ZoomCursor = false;
+    bool Smooth = false;
+};
+
+std::unique_ptr<TMainForm> MakePainter(const PaintSetup& S) {
+    Application.ResetTerminated();
+    std::ostringstream Line;
+    Line << "TQCrossHair.exe x " << S.Zoom << " " << S.SizeCode << " 255 " << S.Mode << " 1 " << S.ShowCursor << " "
+         << S.ZoomCursor << " " << S.Smooth;
+    auto Form = TMainForm::Create(SplitCommandLine(Line.str()));
+    // The test paints by itself: no ticks, and no line windows over the pattern.
+    Form->RunningTimer.SetEnabled(false);
+    Form->FormShow(Form.get());
+    Form->Show();
+    if (Form->FHorzLine) Form->FHorzLine->Hide();
+    if (Form->FVertLine) Form->FVertLine->Hide();
+    Application.ProcessMessages();
+    return Form;
+}
+
+// Puts the pointer on P and paints the zoom box; returns what the box shows.
+Picture PaintAt(TMainForm& Form, TPoint P) {
+    SetCursorPos(P.X, P.Y);
+    Application.ProcessMessages();
+    forms::Must(Form.FZoomBox, "zoom box").Repaint();
+    Application.ProcessMessages();
+    return ReadWindow(Form.FZoomBox->Handle());
+}
+
+TCaptureGeometry GeometryOf(TMainForm& Form, TPoint P) {
+    return CaptureGeometry(P, Form.FZoomBox->Width(), Form.FZoomBox->Height(), Form.FZoom, Form.FSmooth).value();
+}
+
+constexpr TColor kLineXor = 0xFFFFFF ^ 255;  // the line colour 255 inverted
+
+class Painting : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Pattern.WaitUntilOnScreen()) << "the pattern never reached the screen"; }
+    // Far from the magnifier's home corner (bottom right) and its strip (bottom edge).
+    PatternWindow Pattern{200, 150, 800, 400};
+    const TPoint P{600, 350};
+};
+
+// ---- Square and smooth pixels ------------------------------------------------------------------------
+
+struct ZoomCase {
+    const char* Name;
+    int Zoom;
+    bool Smooth;
+};
+
+class PaintingZoom : public Painting, public ::testing::WithParamInterface<ZoomCase> {};
+
+TEST_P(PaintingZoom, ShowsThePatternEnlarged) {
+    const ZoomCase& C = GetParam();
+    auto Form = MakePainter(PaintSetup{.Zoom = C.Zoom, .Smooth = C.Smooth});
+    ASSERT_NE(Form->FZoomBox, nullptr);
+    const Picture Shown = PaintAt(*Form, P);
+    const TCaptureGeometry G = GeometryOf(*Form, P);
+    EXPECT_EQ(Form->FCapture->Width(), G.Width);
+    EXPECT_EQ(Form->FCapture->Height(), G.Height);
+    if (C.Smooth) {
+        EXPECT_EQ(Form->FSmoothBitmap->Width(), G.ZoomedWidth);
+        EXPECT_EQ(Form->FSmoothBitmap->Height(), G.ZoomedHeight);
+    } else {
+        EXPECT_EQ(Form->FSmoothBitmap->Width(), 0) << "stays empty while smooth zoom is off";
+    }
+    // Under this system the capture includes layered windows, so no lines are drawn into it.
+    ASSERT_EQ(Form->FCaptureFlag, kCaptureBlt);
+    const Picture Cap = ExpectedCapture(Pattern, G);
+    const Picture Expected = C.Smooth ? EnlargeSmooth(Cap, C.Zoom, Shown.Width, Shown.Height)
+                                      : EnlargeSquare(Cap, C.Zoom, Shown.Width, Shown.Height);
+    EXPECT_TRUE(SamePicture(Expected, Shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Painting, PaintingZoom,
+                         ::testing::Values(ZoomCase{"Square2", 2, false}, ZoomCase{"Square4", 4, false},
+                                           ZoomCase{"Smooth2", 2, true}, ZoomCase{"Smooth1IsACopy", 1, true}),
+                         [](const ::testing::TestParamInfo<ZoomCase>& Info) { return std::string(Info.param.Name); });
+
+// ---- Lines and crosses without CAPTUREBLT ------------------------------------------------------------
+
+TEST_F(Painting, LinesThroughTheLivePointerWithoutCaptureBlt) {
+    auto Form = MakePainter(PaintSetup{.Zoom = 3});
+    Form->FCaptureFlag = 0;  // as on Windows XP (version class 6)
+    const Picture Shown = PaintAt(*Form, P);
+    const TCaptureGeometry G = GeometryOf(*Form, P);
+    Picture Cap = ExpectedCapture(Pattern, G);
+    XorRow(Cap, G.Centre.Y, 0, G.Width - 1, kLineXor);
+    XorColumn(Cap, G.Centre.X, 0, G.Height - 1, kLineXor);  // the crossing is inverted twice
+    EXPECT_EQ(Cap.At(G.Centre.X, G.Centre.Y), Pattern.At(P.X, P.Y));
+    EXPECT_TRUE(SamePicture(EnlargeSquare(Cap, 3, Shown.Width, Shown.Height), Shown));
+}
+
+TEST_F(Painting, PausedTheLinesFollowTheFrozenPointAndTheCrossMarksThePointer) {
+    auto Form = MakePainter(PaintSetup{.Zoom = 2});
+    Form->FCaptureFlag = 0;
+    Form->FPaused = true;
+    const TCaptureGeometry G = GeometryOf(*Form, P);
+    // Left of the capture, within its rows: only the horizontal line.
+    Form->FCrossPos = TPoint{G.Origin.X - 30, G.Origin.Y + 12};
+    const Picture Shown = PaintAt(*Form, P);
+    Picture Cap = ExpectedCapture(Pattern, G);
+    XorRow(Cap, 12, 0, G.Width - 1, kLineXor);
+    XorRow(Cap, G.Centre.Y, G.Centre.X - 10, G.Centre.X + 10, kPauseCrossColor);
+    XorColumn(Cap, G.Centre.X, G.Centre.Y - 10, G.Centre.Y + 10, kPauseCrossColor);
+    EXPECT_TRUE(SamePicture(EnlargeSquare(Cap, 2, Shown.Width, Shown.Height), Shown));
+
+    // Above the capture, within its columns: only the vertical line.
+    Form->FCrossPos = TPoint{G.Origin.X + 7, G.Origin.Y - 1};
+    const Picture Shown2 = PaintAt(*Form, P);
+    Picture Cap2 = ExpectedCapture(Pattern, G);
+    XorColumn(Cap2, 7, 0, G.Height - 1, kLineXor);
+    XorRow(Cap2, G.Centre.Y, G.Centre.X - 10, G.Centre.X + 10, kPauseCrossColor);
+    XorColumn(Cap2, G.Centre.X, G.Centre.Y - 10, G.Centre.Y + 10, kPauseCrossColor);
+    EXPECT_TRUE(SamePicture(EnlargeSquare(Cap2, 2, Shown2.Width, Shown2.Height), Shown2));
+}
+
+TEST_F(Painting, ReadingCrossAtZoom4) {
+    auto Form = MakePainter(PaintSetup{.Zoom = 4, .Mode = 3});
+    const Picture Shown = PaintAt(*Form, P);
+    const TCaptureGeometry G = GeometryOf(*Form, P);
+    Picture Cap = ExpectedCapture(Pattern, G);
+    XorRow(Cap, G.Centre.Y, G.Centre.X - 4, G.Centre.X + 4, kLineXor);
+    XorColumn(Cap, G.Centre.X, G.Centre.Y - 4, G.Centre.Y + 4, kLineXor);
+    EXPECT_TRUE(SamePicture(EnlargeSquare(Cap, 4, Shown.Width, Shown.Height), Shown));
+}
+
+struct CentreBoxCase {
+    const char* Name;
+    bool Smooth;
+};
+
+class PaintingCentreBox : public Painting, public ::testing::WithParamInterface<CentreBoxCase> {};
+
+TEST_P(PaintingCentreBox, OutlinesThePointersPixelAtZoom6) {
+    const bool Smooth = GetParam().Smooth;
+    auto Form = MakePainter(PaintSetup{.Zoom = 6, .Mode = 3, .Smooth = Smooth});
+    const Picture Shown = PaintAt(*Form, P);
+    const TCaptureGeometry G = GeometryOf(*Form, P);
+    const Picture Cap = ExpectedCapture(Pattern, G);
+    Picture Expected = Smooth ? EnlargeSmooth(Cap, 6, Shown.Width, Shown.Height)
+                              : EnlargeSquare(Cap, 6, Shown.Width, Shown.Height);
+    const TRect B = CentreBox(G, Smooth);
+    XorRow(Expected, B.Top, B.Left, B.Right - 1, kLineXor);
+    XorRow(Expected, B.Bottom - 1, B.Left, B.Right - 1, kLineXor);
+    XorColumn(Expected, B.Left, B.Top + 1, B.Bottom - 2, kLineXor);
+    XorColumn(Expected, B.Right - 1, B.Top + 1, B.Bottom - 2, kLineXor);
+    EXPECT_TRUE(SamePicture(Expected, Shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Painting, PaintingCentreBox,
+                         ::testing::Values(CentreBoxCase{"Square", false}, CentreBoxCase{"Smooth", true}),
+                         [](const ::testing::TestParamInfo<CentreBoxCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
+// ---- The cursor --------------------------------------------------------------------------------------
+
+struct CursorCase {
+    const char* Name;
+    int Zoom;
+    bool ZoomCursor;
+    bool Smooth;
+};
+
+class PaintingCursor : public Painting, public ::testing::WithParamInterface<CursorCase> {};
+
+TEST_P(PaintingCursor, DrawsOurCursorWithItsHotspotOnThePointer) {
+    const CursorCase& C = GetParam();
+    HCURSOR Block = MakeBlockCursor();
+    ASSERT_NE(Block, nullptr);
+    auto Form = MakePainter(PaintSetup{.Zoom = C.Zoom, .ShowCursor = true, .ZoomCursor = C.ZoomCursor, .Smooth = C.Smooth});
+    SetCursorPos(P.X, P.Y);
+    SetForegroundWindow(Pattern.Handle());
+    SetCursor(Block);
+    ShowCursor(TRUE);
+    CURSORINFO Info{};
+    Info.cbSize = sizeof Info;
+    ASSERT_TRUE(GetCursorInfo(&Info));
+    ASSERT_EQ(Info.hCursor, Block) << "the test could not set its own cursor";
+
+    forms::Must(Form->FZoomBox, "zoom box").Repaint();
+    const Picture Shown = ReadWindow(Form->FZoomBox->Handle());
+    const TCaptureGeometry G = GeometryOf(*Form, P);
+    Picture Cap = ExpectedCapture(Pattern, G);
+    Picture Expected;
+    if (C.ZoomCursor) {
+        // Drawn into the capture with its hotspot on the pointer's pixel, then enlarged with it.
+        for (int y = 0; y < kCursorBlock; ++y)
+            for (int x = 0; x < kCursorBlock; ++x)
+                Cap.At(G.Centre.X - kCursorHotspot.x + x, G.Centre.Y - kCursorHotspot.y + y) = 0;
+        EXPECT_EQ(Form->FCursorDrawPos, (TPoint{G.Centre.X - kCursorHotspot.x, G.Centre.Y - kCursorHotspot.y}));
+        Expected = C.Smooth ? EnlargeSmooth(Cap, C.Zoom, Shown.Width, Shown.Height)
+                            : EnlargeSquare(Cap, C.Zoom, Shown.Width, Shown.Height);
+    } else {
+        Expected = C.Smooth ? EnlargeSmooth(Cap, C.Zoom, Shown.Width, Shown.Height)
+                            : EnlargeSquare(Cap, C.Zoom, Shown.Width, Shown.Height);
+        const TPoint H = CursorHotspot(G, C.Smooth);
+        const TPoint At{H.X - kCursorHotspot.x, H.Y - kCursorHotspot.y};
+        EXPECT_EQ(Form->FCursorDrawPos, At);
+        for (int y = 0; y < kCursorBlock; ++y)
+            for (int x = 0; x < kCursorBlock; ++x) Expected.At(At.X + x, At.Y + y) = 0;
+    }
+    EXPECT_TRUE(SamePicture(Expected, Shown));
+    Form.reset();
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    DestroyCursor(Block);
+}
+
+INSTANTIATE_TEST_SUITE_P(Painting, PaintingCursor,
+                         ::testing::Values(CursorCase{"AtItsOwnSizeSquare3", 3, false, false},
+                                           CursorCase{"AtItsOwnSizeSmooth2", 2, false, true},
+                                           CursorCase{"ZoomedSquare4", 4, true, false}),
+                         [](const ::testing::TestParamInfo<CursorCase>& Info) { return std::string(Info.param.Name); });
+
+// ---- The desktop's edge, bad zooms -------------------------------------------------------------------
+
+TEST(PaintingEdge, PastTheDesktopsEdgeTheCaptureIsBlack) {
+    PatternWindow Corner(0, 0, 300, 200);
+    ASSERT_TRUE(Corner.WaitUntilOnScreen());
+    auto Form = MakePainter(PaintSetup{.Zoom = 2});
+    const TPoint Near{10, 5};
+    const Picture Shown = PaintAt(*Form, Near);
+    const TCaptureGeometry G = GeometryOf(*Form, Near);
+    ASSERT_LT(G.Origin.X, 0);
+    ASSERT_LT(G.Origin.Y, 0);
+    EXPECT_EQ(G.Centre, (TPoint{Near.X - G.Origin.X, Near.Y - G.Origin.Y}));
+    const Picture Cap = ExpectedCapture(Corner, G);  // black left of and above the desktop
+    EXPECT_EQ(Cap.At(0, 0), 0u);
+    EXPECT_TRUE(SamePicture(EnlargeSquare(Cap, 2, Shown.Width, Shown.Height), Shown));
+}
+
+TEST_F(Painting, ZoomOfZeroOrBelowPaintsNothingAndAnImpossibleZoomFailsCleanly) {
+    auto Form = MakePainter(PaintSetup{.Zoom = 2});
+    PaintAt(*Form, P);
+    const int W = Form->FCapture->Width();
+    for (const int Zoom : {0, -3}) {
+        Form->FZoom = Zoom;
+        PaintAt(*Form, P);
+        EXPECT_EQ(Form->FCapture->Width(), W) << "no capture at zoom " << Zoom;
+    }
+    Form->FZoom = 2147483647;
+    for (const bool Smooth : {true, false}) {
+        Form->FSmooth = Smooth;
+        PaintAt(*Form, P);
+        EXPECT_EQ(Form->FCapture->Width(), W) << "refused before anything is sized, smooth " << Smooth;
+        EXPECT_EQ(Form->FSmoothBitmap->Width(), 0);
+    }
+    // A large zoom that GDI can still draw: the pointer's single pixel fills the box.
+    Form->FZoom = 100000;
+    const Picture Shown = PaintAt(*Form, P);
+    EXPECT_EQ(Form->FCapture->Width(), 1);
+    Picture Expected(Shown.Width, Shown.Height);
+    for (TColor& c : Expected.Pixels) c = Pattern.At(P.X, P.Y);
+    EXPECT_TRUE(SamePicture(Expected, Shown));
+    // And the controller still paints normally afterwards.
+    Form->FZoom = 2;
+    const Picture Again = PaintAt(*Form, P);
+    EXPECT_TRUE(SamePicture(EnlargeSquare(ExpectedCapture(Pattern, GeometryOf(*Form, P)), 2, Again.Width, Again.Height),
+                            Again));
+}
+
+TEST(PaintingVersion, WineReportsWindows7SoTheCaptureTakesLayeredWindows) {
+    // This Wine reports version 6.1 unless a program is set to an older one.
+    EXPECT_EQ(GetWindowsVersionClass(), 7);
+    auto Form = MakePainter(PaintSetup{});
+    EXPECT_EQ(Form->FWinVersion, 7);
+    EXPECT_EQ(Form->FCaptureFlag, kCaptureBlt);
+}
+
+// ---- Leaks -------------------------------------------------------------------------------------------
+
+SIZE_T CommitCharge() {
+    PROCESS_MEMORY_COUNTERS Counters{};
+    Counters.cb = sizeof Counters;
+    EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &Counters, sizeof Counters));
+    return Counters.PagefileUsage;  // Wine answers PrivateUsage with 0
+}
+
+// Each paint takes a screen DC and, with the cursor on, the icon's two bitmaps: one of them lost a
+// paint would use up Wine's 65536 GDI handles long before the end, and the last paints would fail.
+TEST_F(Painting, ThousandsOfPaintsLeakNothing) {
+    HCURSOR Block = MakeBlockCursor();
+    auto Form = MakePainter(PaintSetup{.Zoom = 2, .ShowCursor = true});
+    SetCursorPos(P.X, P.Y);
+    SetForegroundWindow(Pattern.Handle());
+    SetCursor(Block);
+    const auto Round = [&](int i) {
+        // Every path: square and smooth, the cursor at its own size and in the capture, sizes changing.
+        Form->FSmooth = i % 3 == 0;
+        Form->FZoomCursor = i % 2 == 0;
+        Form->FZoom = 2 + i % 3;
+        Form->FZoomBox->Repaint();
+    };
+    for (int i = 0; i < 300; ++i) Round(i);
+    const DWORD GdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const SIZE_T Before = CommitCharge();
+    constexpr int kPaints = 34000;
+    for (int i = 0; i < kPaints; ++i) {
+        Round(i);
+        if (i % 500 == 0) Application.ProcessMessages();
+    }
+    const SIZE_T After = CommitCharge();
+    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), GdiBefore);
+    EXPECT_LT(After, Before + (SIZE_T{2} << 20)) << "grew by " << (After - Before) << " bytes";
+    // Still painting correctly: the cursor was drawn, so its bitmaps could still be had.
+    Form->FSmooth = false;
+    Form->FZoomCursor = false;
+    Form->FZoom = 2;
+    Form->FCursorDrawPos = TPoint{-1000, -1000};
+    Form->FZoomBox->Repaint();
+    const TCaptureGeometry G = GeometryOf(*Form, P);
+    const TPoint H = CursorHotspot(G, false);
+    EXPECT_EQ(Form->FCursorDrawPos, (TPoint{H.X - kCursorHotspot.x, H.Y - kCursorHotspot.y}));
+    Form.reset();
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    DestroyCursor(Block);
+}
+
+}  // namespace
+}  // namespace tq
