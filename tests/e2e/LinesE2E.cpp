@@ -60,8 +60,9 @@ TLines FindLines(DWORD Pid) {
             GetWindowThreadProcessId(W, &Owner);
             wchar_t Class[64] = L"";
             GetClassNameW(W, Class, 64);
-            if (Owner == S->Pid && wcscmp(Class, forms::kFormClass) == 0 &&
-                static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE)) == kLineExStyle)
+            // Raising into the top-most band adds WS_EX_TOPMOST to the style the line was made with.
+            const DWORD ExStyle = static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE)) & ~DWORD{WS_EX_TOPMOST};
+            if (Owner == S->Pid && wcscmp(Class, forms::kFormClass) == 0 && ExStyle == kLineExStyle)
                 S->Found.push_back(W);
             return TRUE;
         },
@@ -112,6 +113,12 @@ private:
     TProcess FProcess;
 };
 
+// Waits, within the bound, until Holds() is true; says whether it came true.
+template <class F>
+bool Until(F Holds) {
+    return e2e::WaitFor(kWait, [&]() -> HWND { return Holds() ? GetDesktopWindow() : nullptr; }) != nullptr;
+}
+
 std::string Describe(const TBounds& B) {
     return std::to_string(B.Left) + "," + std::to_string(B.Top) + " " + std::to_string(B.Width) + "x" +
            std::to_string(B.Height);
@@ -140,6 +147,9 @@ TEST_P(LinesE2E, TheLinesStandOnThePointerAndFollowIt) {
 
     for (HWND W : {Lines.Horz, Lines.Vert}) {
         EXPECT_TRUE(IsWindowVisible(W));
+        // Placed first, raised next in the same tick: wait for the raise too.
+        EXPECT_TRUE(Until([W] { return (GetWindowLongW(W, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }))
+            << "the refresh raises the lines";
         BYTE Alpha = 0;
         DWORD Flags = 0;
         ASSERT_TRUE(GetLayeredWindowAttributes(W, nullptr, &Alpha, &Flags));
@@ -169,7 +179,12 @@ TEST(LinesE2EScreen, TheLinesColourTheScreen) {
         ReleaseDC(nullptr, Screen);
         return C;
     };
-    // Points on each line, left of and above the magnifier, which keeps away from the pointer.
+    const auto Green = [](COLORREF Pixel) {
+        return GetGValue(Pixel) >= 0xA0 && GetRValue(Pixel) <= 0x40 && GetBValue(Pixel) <= 0x40;
+    };
+    // Points on each line, left of and above the magnifier, which keeps away from the pointer. The
+    // X server draws a window a moment after it stands in place: wait for the colour, then check it.
+    Until([&] { return Green(Sample(50, P.Y)) && Green(Sample(P.X, 30)); });
     const COLORREF OnHorz = Sample(50, P.Y);
     const COLORREF OnVert = Sample(P.X, 30);
     for (COLORREF Pixel : {OnHorz, OnVert}) {

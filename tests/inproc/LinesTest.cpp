@@ -417,7 +417,9 @@ TEST_P(RaiseTest, RaisesOnlyTheWindowsOfTheMode) {
     EXPECT_EQ(IsTopMost(C.Vert()), P.Vert);
     EXPECT_EQ(C.Form->FVertLine->Color(), P.Vert ? 0x00FF00u : 0x0000FFu);
     EXPECT_EQ(IsAbove(Magnifier, Intruder.Handle()), P.Magnifier);
-    if (P.Horz && P.Vert) EXPECT_TRUE(IsAbove(C.Vert(), C.Horz()));  // horizontal raised first
+    if (P.Horz && P.Vert) {
+        EXPECT_TRUE(IsAbove(C.Vert(), C.Horz()));  // horizontal raised first
+    }
     // Both lines are placed in every mode, shown or not.
     EXPECT_EQ(WindowBounds(C.Horz()).Top, 300);
     EXPECT_EQ(WindowBounds(C.Vert()).Left, 200);
