@@ -9,6 +9,7 @@
 #include "controller/core/LineGeometry.h"
 #include "controller/core/Settings.h"
 #include "forms/Screen.h"
+#include "magnifier/core/PaintGeometry.h"
 
 namespace tq {
 
@@ -116,7 +117,7 @@ void TMainForm::FormCreate(void*) {
         FLastCursor = TPoint{-1, -1};
         FCrossPos = TPoint{-1, -1};
         FWinVersion = GetWindowsVersionClass();
-        FCaptureFlag = FWinVersion > 6 ? CAPTUREBLT : 0;
+        FCaptureFlag = CaptureFlagFor(FWinVersion);
         FInfoPanel = nullptr;
         CreateMagnifier();
         FHotKeyCommand = 0;
