@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: natively, and cross-compiled for Windows under Wine inside the rig's
-# private session. Ends with one table, one line per case and platform: the four speeds in output
-# megapixels a second and the ratios fast/reference and fast/pixman.
+# private session. Ends with one table for the smooth resize, one line per case and platform: the four
+# speeds in output megapixels a second and the ratios fast/reference and fast/pixman; then the tick and
+# paint times in process under Wine and the whole program's CPU use.
 #
 #   bench/run.sh [Google Benchmark flags]        (make bench)
 #
 # Settings (environment):
 #   TQ_BENCH_WINE=0   native only
+#   TQ_BENCH_CPU_SECONDS   length of each CPU-use measurement, default 20
 #   JOBS              parallel build jobs, default 2
 #
 # Installs the Debian packages it needs when they are missing. For Windows, Google Benchmark and pixman
@@ -115,6 +117,22 @@ if [ "$wine" = 1 ]; then
         TQ_RIG_DIR="$out/windows/rig" "$root/tools/rig/session.sh" \
             timeout --kill-after=10 900 wine64 "$out/windows/SmoothResizeBench.exe" --tq_label=wine \
             --benchmark_color=false "${flags[@]}" | tr -d '\r' | tee "$out/wine.txt"
+
+        # The program's own paths in process under Wine: the tracking timer's tick and the zoom box
+        # paint beside the screen capture alone (bench/wine/*.cpp); then its CPU use as a whole.
+        cmake -S "$root" -B "$out/program" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+            -DCMAKE_BUILD_TYPE=Release -DTQ_BENCHMARK_SOURCE="$benchmark_src" \
+            >"$out/program-configure.log" 2>&1 || { cat "$out/program-configure.log" >&2; exit 1; }
+        cmake --build "$out/program" -j"$jobs" --target wine_bench TQCrossHair >"$out/program-build.log" 2>&1 || {
+            cat "$out/program-build.log" >&2; exit 1; }
+        echo "== wine, in process: tick and paint" >&2
+        TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
+            timeout --kill-after=10 900 wine64 "$out/program/wine_bench.exe" --benchmark_color=false \
+            "${flags[@]}" | tr -d '\r' | tee "$out/wine-program.txt"
+        echo "== wine, the whole program's CPU use" >&2
+        TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
+            timeout --kill-after=10 300 "$root/bench/cpu.sh" "$out/program/TQCrossHair.exe" "${TQ_BENCH_CPU_SECONDS:-20}" |
+            tee "$out/cpu.txt"
     else
         wine_note="(no Wine run: Debian's source packages of Google Benchmark or pixman could not be had)"
     fi
@@ -137,4 +155,12 @@ awk '
       }
     }'
 echo "Speeds in output megapixels per second (best of the repetitions); copy = a copy of the destination's bytes."
+if [ -z "$wine_note" ] && [ -f "$out/wine-program.txt" ]; then
+    echo
+    echo "In process under Wine (wall time and CPU time of one call; medians when repeated):"
+    medians=$(grep -E '_median ' "$out/wine-program.txt" || true)
+    if [ -n "$medians" ]; then echo "$medians"; else grep -E '^(StillTick|InPlaceRefresh|MovingRefresh|Paint|Capture)' "$out/wine-program.txt"; fi
+    echo
+    cat "$out/cpu.txt"
+fi
 [ -z "$wine_note" ] || echo "$wine_note"

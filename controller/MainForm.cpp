@@ -188,6 +188,13 @@ void TMainForm::AppDeactivate(void*) {
 void TMainForm::FormDestroy(void*) {
     try {
         UnregisterHotKeys();
+        FreeOwned();
+    } catch (...) {
+    }
+}
+
+void TMainForm::FreeOwned() noexcept {
+    try {
         delete std::exchange(FHorzLine, nullptr);
         delete std::exchange(FVertLine, nullptr);
         // The magnifier's controls go with it: forget them first.
@@ -198,28 +205,9 @@ void TMainForm::FormDestroy(void*) {
         delete std::exchange(FMagnifier, nullptr);
         FreeCaptureBitmaps();
         if (FDwmLib != nullptr) {
-            try {
-                FreeLibrary(FDwmLib);
-            } catch (...) {
-            }
-            FDwmLib = nullptr;
-            FPhysicalApis = false;
+            FreeLibrary(std::exchange(FDwmLib, nullptr));
+            FPhysicalApis = false;  // their entries went with the library
         }
-    } catch (...) {
-    }
-}
-
-void TMainForm::FreeOwned() noexcept {
-    try {
-        delete std::exchange(FHorzLine, nullptr);
-        delete std::exchange(FVertLine, nullptr);
-        FZoomBox = nullptr;
-        FFramePanel = FZoomPanel = FInfoPanel = FCoordPanel = nullptr;
-        for (auto& row : FHelpRows) row = nullptr;
-        FPausedLabel = nullptr;
-        delete std::exchange(FMagnifier, nullptr);
-        FreeCaptureBitmaps();
-        if (FDwmLib != nullptr) FreeLibrary(std::exchange(FDwmLib, nullptr));
     } catch (...) {
     }
 }

@@ -190,7 +190,8 @@ protected:
     LRESULT HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // Frees whatever FormDestroy left (it stops at a failure); the process would free it anyway.
+    // Frees the line windows, the magnifier with its controls, the capture bitmaps and the late-bound
+    // display library: FormDestroy's work after the hotkeys, and the destructor's for whatever is left.
     void FreeOwned() noexcept;
 
     const std::vector<std::string> FPositions;

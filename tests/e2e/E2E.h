@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "controller/core/Types.h"
+
 namespace e2e {
 
 inline std::wstring ExeDir() {
@@ -86,6 +88,38 @@ HWND WaitFor(DWORD Ms, F Found) {
         if (static_cast<LONG>(end - GetTickCount()) <= 0) return nullptr;
         Sleep(20);
     }
+}
+
+// Polls until Holds() is true or Ms have passed; says whether it came true.
+template <class F>
+bool WaitUntil(DWORD Ms, F Holds) {
+    return WaitFor(Ms, [&]() -> HWND { return Holds() ? GetDesktopWindow() : nullptr; }) != nullptr;
+}
+
+// A window's place on the screen as left, top, width and height.
+inline tq::TBounds WindowBounds(HWND Wnd) {
+    RECT R{};
+    GetWindowRect(Wnd, &R);
+    return tq::TBounds{R.left, R.top, R.right - R.left, R.bottom - R.top};
+}
+
+inline std::string Describe(const tq::TBounds& B) {
+    return std::to_string(B.Left) + "," + std::to_string(B.Top) + " " + std::to_string(B.Width) + "x" +
+           std::to_string(B.Height);
+}
+
+// The session's monitors, in the platform's order.
+inline std::vector<tq::TRect> Monitors() {
+    std::vector<tq::TRect> Rects;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR, HDC, LPRECT R, LPARAM Data) -> BOOL {
+            reinterpret_cast<std::vector<tq::TRect>*>(Data)->push_back(
+                tq::TRect{R->left, R->top, R->right, R->bottom});
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&Rects));
+    return Rects;
 }
 
 // The top-level window of the class that belongs to the process.

@@ -12,6 +12,7 @@
 namespace {
 
 using e2e::TProcess;
+using e2e::WaitUntil;
 
 constexpr wchar_t kController[] = L"TarnquillScreenCrossHairPanel";
 constexpr DWORD kEnd = 15000;    // bound for a process to end
@@ -107,17 +108,6 @@ std::pair<int, int> LineCount(DWORD Pid) {
         }
     }
     return {Horz, Vert};
-}
-
-// Bounded wait for the condition.
-template <class F>
-bool WaitUntil(DWORD Ms, F Condition) {
-    const DWORD End = GetTickCount() + Ms;
-    for (;;) {
-        if (Condition()) return true;
-        if (static_cast<LONG>(End - GetTickCount()) <= 0) return false;
-        Sleep(20);
-    }
 }
 
 bool AtomsPresent(bool Expected) {

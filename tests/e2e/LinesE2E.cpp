@@ -14,7 +14,11 @@
 
 namespace {
 
+using e2e::Describe;
+using e2e::Monitors;
 using e2e::TProcess;
+using e2e::WaitUntil;
+using e2e::WindowBounds;
 using tq::TBounds;
 using tq::TPoint;
 using tq::TRect;
@@ -22,24 +26,6 @@ using tq::TRect;
 constexpr wchar_t kController[] = L"TarnquillScreenCrossHairPanel";
 constexpr DWORD kLineExStyle = 0x08080020;  // WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT
 constexpr DWORD kWait = 15000;              // bound for every wait on the crosshair
-
-TBounds WindowBounds(HWND Wnd) {
-    RECT R{};
-    GetWindowRect(Wnd, &R);
-    return TBounds{R.left, R.top, R.right - R.left, R.bottom - R.top};
-}
-
-std::vector<TRect> Monitors() {
-    std::vector<TRect> Rects;
-    EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR, HDC, LPRECT R, LPARAM Data) -> BOOL {
-            reinterpret_cast<std::vector<TRect>*>(Data)->push_back(TRect{R->left, R->top, R->right, R->bottom});
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&Rects));
-    return Rects;
-}
 
 // The line windows of a running crosshair: its top-level forms with the line's extended style.
 // Horizontal and vertical are told apart by the shape the first refresh gives them.
@@ -113,17 +99,6 @@ private:
     TProcess FProcess;
 };
 
-// Waits, within the bound, until Holds() is true; says whether it came true.
-template <class F>
-bool Until(F Holds) {
-    return e2e::WaitFor(kWait, [&]() -> HWND { return Holds() ? GetDesktopWindow() : nullptr; }) != nullptr;
-}
-
-std::string Describe(const TBounds& B) {
-    return std::to_string(B.Left) + "," + std::to_string(B.Top) + " " + std::to_string(B.Width) + "x" +
-           std::to_string(B.Height);
-}
-
 // ---- One monitor, 96 dpi -------------------------------------------------------------------------------
 
 struct TLineCase {
@@ -148,7 +123,7 @@ TEST_P(LinesE2E, TheLinesStandOnThePointerAndFollowIt) {
     for (HWND W : {Lines.Horz, Lines.Vert}) {
         EXPECT_TRUE(IsWindowVisible(W));
         // Placed first, raised next in the same tick: wait for the raise too.
-        EXPECT_TRUE(Until([W] { return (GetWindowLongW(W, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }))
+        EXPECT_TRUE(WaitUntil(kWait, [W] { return (GetWindowLongW(W, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }))
             << "the refresh raises the lines";
         BYTE Alpha = 0;
         DWORD Flags = 0;
@@ -184,7 +159,7 @@ TEST(LinesE2EScreen, TheLinesColourTheScreen) {
     };
     // Points on each line, left of and above the magnifier, which keeps away from the pointer. The
     // X server draws a window a moment after it stands in place: wait for the colour, then check it.
-    Until([&] { return Green(Sample(50, P.Y)) && Green(Sample(P.X, 30)); });
+    WaitUntil(kWait, [&] { return Green(Sample(50, P.Y)) && Green(Sample(P.X, 30)); });
     const COLORREF OnHorz = Sample(50, P.Y);
     const COLORREF OnVert = Sample(P.X, 30);
     for (COLORREF Pixel : {OnHorz, OnVert}) {

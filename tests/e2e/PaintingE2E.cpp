@@ -13,7 +13,10 @@
 
 namespace {
 
+using e2e::Describe;
+using e2e::Monitors;
 using e2e::TProcess;
+using e2e::WindowBounds;
 using tq::TBounds;
 using tq::TPoint;
 using tq::TRect;
@@ -21,29 +24,6 @@ using tq::TRect;
 constexpr wchar_t kController[] = L"TarnquillScreenCrossHairPanel";
 constexpr DWORD kLineExStyle = 0x08080020;  // the line windows' extended style
 constexpr DWORD kWait = 15000;              // bound for every wait on the crosshair
-
-TBounds WindowBounds(HWND Wnd) {
-    RECT R{};
-    GetWindowRect(Wnd, &R);
-    return TBounds{R.left, R.top, R.right - R.left, R.bottom - R.top};
-}
-
-std::string Describe(const TBounds& B) {
-    return std::to_string(B.Left) + "," + std::to_string(B.Top) + " " + std::to_string(B.Width) + "x" +
-           std::to_string(B.Height);
-}
-
-std::vector<TRect> Monitors() {
-    std::vector<TRect> Rects;
-    EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR, HDC, LPRECT R, LPARAM Data) -> BOOL {
-            reinterpret_cast<std::vector<TRect>*>(Data)->push_back(TRect{R->left, R->top, R->right, R->bottom});
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&Rects));
-    return Rects;
-}
 
 // The magnifier: the process's visible form that is neither a line window nor the controller (both
 // of its sides are longer than a line is thick).

@@ -26,8 +26,10 @@ unset WINEARCH WINESERVER WINELOADER
 
 pids=()
 prefix=""
+command_pid=""
 cleanup() {
     set +e
+    [ -n "$command_pid" ] && kill "$command_pid" 2>/dev/null
     if [ -n "$prefix" ] && [ -d "$prefix" ]; then
         WINEPREFIX="$prefix" timeout 20 wineserver -k >/dev/null 2>&1
         WINEPREFIX="$prefix" timeout 20 wineserver -w >/dev/null 2>&1
@@ -43,32 +45,43 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# start_x SERVER ARGS...: starts an X server that picks a free display itself and prints it.
+# start_x SERVER ARGS...: starts an X server that picks a free display itself, records its PID for the
+# clean-up and sets x_display to its display number. Not run in a subshell, so that the PID is kept.
+x_display=""
 start_x() {
     local fifo="$rig_dir/displayfd.$$.$RANDOM"
     rm -f "$fifo"; mkfifo "$fifo"
     "$@" -displayfd 3 3>"$fifo" >/dev/null 2>&1 &
     pids+=($!)
-    local display=""
+    x_display=""
     # The server writes its display number once it listens; bounded by the read's timeout.
-    if ! read -r -t 20 display <"$fifo"; then
+    if ! read -r -t 20 x_display <"$fifo"; then
         rm -f "$fifo"; echo "session: the X server did not start: $*" >&2; exit 1
     fi
     rm -f "$fifo"
-    echo "$display"
 }
 
-base_display=$(start_x Xvfb -screen 0 "$screen" -nolisten tcp -noreset)
-export DISPLAY=":$base_display"
+start_x Xvfb -screen 0 "$screen" -nolisten tcp -noreset
+export DISPLAY=":$x_display"
 if [ "$kind" = dual ]; then
     read -r -a screens <<<"${TQ_RIG_DUAL:-800x600 640x480}"
     xephyr_args=(Xephyr +xinerama -ac -noreset -nolisten tcp)
     for s in "${screens[@]}"; do xephyr_args+=(-screen "$s"); done
-    nested=$(start_x "${xephyr_args[@]}")
-    export DISPLAY=":$nested"
+    start_x "${xephyr_args[@]}"
+    export DISPLAY=":$x_display"
 fi
+# The X server that DISPLAY names, for commands that measure it, and all the session's X servers.
+export TQ_RIG_X_PID=${pids[-1]}
+export TQ_RIG_X_PIDS="${pids[*]}"
 
 prefix=$("$here/prefix.sh" "$rig_dir" "$kind")
 export WINEPREFIX=$prefix
 export TQ_RIG_ACTIVE=1
-"$@"
+# In the background and waited for, so that a signal to the session reaches the clean-up at once
+# instead of after the command. Its status is the session's.
+"$@" &
+command_pid=$!
+status=0
+wait "$command_pid" || status=$?
+command_pid=""
+exit "$status"

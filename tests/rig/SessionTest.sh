@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The rig's session: the command sees its own X servers and Wine prefix, the command's exit status comes
+# back, and every X server the session started is gone when it ends, whether the command succeeded,
+# failed or was interrupted.
+#
+#   SessionTest.sh SESSION_SH RIG_DIR
+set -uo pipefail
+session=$1
+rig=$2
+failures=0
+fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
+
+# gone PID...: true once none of the processes runs any more (bounded: 10 s).
+gone() {
+    local p
+    for _ in $(seq 100); do
+        local alive=0
+        for p in "$@"; do kill -0 "$p" 2>/dev/null && alive=1; done
+        [ $alive = 0 ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+for kind in default dual; do
+    for status in 0 3; do
+        record=$(mktemp)
+        TQ_RIG_ACTIVE= TQ_RIG_PREFIX=$kind TQ_RIG_DIR=$rig timeout 120 "$session" \
+            bash -c 'echo "$TQ_RIG_X_PIDS|$DISPLAY|$WINEPREFIX|$TQ_RIG_ACTIVE" >"$0"; exit "$1"' "$record" "$status"
+        rc=$?
+        IFS='|' read -r xpids display prefix active <"$record"
+        rm -f "$record"
+        read -r -a xs <<<"$xpids"
+        expected=1; [ "$kind" = dual ] && expected=2
+        [ "$rc" = "$status" ] || fail "$kind: the command's status $status came back as $rc"
+        [ ${#xs[@]} = $expected ] || fail "$kind: $expected X server(s) expected, the session named '${xpids}'"
+        case "$display" in :[0-9]*) ;; *) fail "$kind: DISPLAY is '$display'" ;; esac
+        case "$prefix" in "$rig"/*) ;; *) fail "$kind: the Wine prefix '$prefix' is not inside $rig" ;; esac
+        [ "$active" = 1 ] || fail "$kind: TQ_RIG_ACTIVE is not set inside the session"
+        gone "${xs[@]}" || fail "$kind: X server(s) ${xs[*]} still run after the session (status $status)"
+    done
+done
+
+# Interrupted: the session is stopped by a signal while its command still runs.
+record=$(mktemp)
+TQ_RIG_ACTIVE= TQ_RIG_DIR=$rig "$session" bash -c 'echo "$TQ_RIG_X_PIDS" >"$0"; sleep 60' "$record" &
+outer=$!
+for _ in $(seq 200); do [ -s "$record" ] && break; sleep 0.1; done
+read -r -a xs <"$record"
+rm -f "$record"
+kill -TERM "$outer"
+timeout 60 tail --pid="$outer" -f /dev/null
+[ ${#xs[@]} = 1 ] || fail "interrupted: the session named no X server"
+gone "${xs[@]}" || fail "interrupted: X server ${xs[*]} still runs after the session was stopped"
+
+[ $failures = 0 ] && echo "session: all checks passed"
+exit $((failures > 0))
