@@ -26,7 +26,7 @@ ticks() {
 # The session's own wineserver: the one whose prefix is ours. Found only to be read, never to be stopped.
 own_wineserver() {
     local p
-    for p in $(pgrep -x wineserver || true); do
+    for p in $(pgrep -x 'wineserver(64)?' || true); do
         if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF -- "WINEPREFIX=$WINEPREFIX"; then
             echo "$p"; return
         fi

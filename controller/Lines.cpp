@@ -40,6 +40,20 @@ protected:
     }
 };
 
+// Whether the raise into the top-most band would leave the window where it stands: shown, top-most,
+// and directly below Above (null: above every other window) with only hidden windows between. Such
+// a raise changes nothing on the screen yet costs round trips to the window system, milliseconds a
+// raise under Wine, so the tick leaves it out. Looks at no more than a few hidden windows.
+bool StandsWhereRaised(HWND Window, HWND Above) {
+    if (!IsWindowVisible(Window) || (GetWindowLongW(Window, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0) return false;
+    HWND Previous = GetWindow(Window, GW_HWNDPREV);
+    for (int Hidden = 0; Previous != Above; ++Hidden) {
+        if (Previous == nullptr || Hidden == 8 || IsWindowVisible(Previous)) return false;
+        Previous = GetWindow(Previous, GW_HWNDPREV);
+    }
+    return true;
+}
+
 }  // namespace
 
 forms::TForm* TMainForm::CreateLineWindow(bool Vertical) {
@@ -88,17 +102,27 @@ void TMainForm::RunningTimerTimer(void* Sender) {
         // Into the top-most band again at every refresh, paused or not: other programs' top-most
         // windows and our own deactivation take them out of it.
         if (RaisesMagnifier(FMode)) {
-            SetWindowPos(forms::Must(FMagnifier, "magnifier").Handle(), HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
+            const HWND Magnifier = forms::Must(FMagnifier, "magnifier").Handle();
+            if (!StandsWhereRaised(Magnifier, nullptr))
+                SetWindowPos(Magnifier, HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
         } else {
             const TLineSet Raised = LinesRaisedInMode(FMode);
-            const auto RaiseLine = [this](forms::TForm* Line) {
+            const auto LineToRaise = [this](bool Raise, forms::TForm* Line) -> HWND {
+                if (!Raise) return nullptr;
                 forms::TForm& Window = forms::Must(Line, "line");
                 if (Window.Color() != FLineColor) Window.SetColor(FLineColor);
-                SetWindowPos(Window.Handle(), HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
+                return Window.Handle();
             };
+            const HWND Horz = LineToRaise(Raised.Horz, FHorzLine);
+            const HWND Vert = LineToRaise(Raised.Vert, FVertLine);
             // The horizontal line first, so that in mode 2 the vertical one ends up above it.
-            if (Raised.Horz) RaiseLine(FHorzLine);
-            if (Raised.Vert) RaiseLine(FVertLine);
+            const bool InPlace = Vert != nullptr ? StandsWhereRaised(Vert, nullptr) &&
+                                                       (Horz == nullptr || StandsWhereRaised(Horz, Vert))
+                                                 : Horz == nullptr || StandsWhereRaised(Horz, nullptr);
+            if (!InPlace) {
+                if (Horz != nullptr) SetWindowPos(Horz, HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
+                if (Vert != nullptr) SetWindowPos(Vert, HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
+            }
         }
 
         forms::Must(FCoordPanel, "coordinate bar").SetCaption(forms::Widen(ReadoutText(FPaused, FCrossPos, P)));

@@ -1,7 +1,8 @@
 // The cost of one tick of the tracking timer, in process under Wine, on the real line windows:
 //   StillTick        the pointer stands still: one pointer read and a few comparisons;
 //   InPlaceRefresh   a forced tick with the lines in place: the raise, the readout and the repaint;
-//   MovingRefresh    the pointer moved: both lines move, then the raise, the readout and the repaint.
+//   MovingRefresh    the pointer moved: both lines move, then the raise, the readout and the repaint;
+//   RaiseOnly, ReadoutOnly   the raise, and the readout with the repaint, on their own.
 // The magnifier is a stand-in whose zoom box paints nothing, so the figures are the lines' own; the
 // pointer of the moving case comes from a stand-in of the physical-pixel entry, alternating between two
 // points, so that no pointer warp is measured.
@@ -92,6 +93,30 @@ void MovingRefresh(benchmark::State& State) {
     if (Form->FCrossPos != AlternatePointer) State.SkipWithError("the lines did not follow the pointer");
 }
 BENCHMARK(MovingRefresh);
+
+// The parts of a refresh on their own: the two raises into the top-most band, and the readout with
+// the zoom box's repaint (the stand-in paints nothing).
+void RaiseOnly(benchmark::State& State) {
+    auto Form = MakeController();
+    constexpr UINT Flags = SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW;
+    for (auto _ : State) {
+        SetWindowPos(Form->FHorzLine->Handle(), HWND_TOPMOST, 0, 0, 0, 0, Flags);
+        SetWindowPos(Form->FVertLine->Handle(), HWND_TOPMOST, 0, 0, 0, 0, Flags);
+    }
+    forms::Application.ProcessMessages();
+}
+BENCHMARK(RaiseOnly);
+
+void ReadoutOnly(benchmark::State& State) {
+    auto Form = MakeController();
+    int I = 0;
+    for (auto _ : State) {
+        Form->FCoordPanel->SetCaption(++I % 2 ? L"X , Y = 300 , 400" : L"X , Y = 310 , 410");
+        Form->FZoomBox->Repaint();
+        forms::Application.ProcessMessages();
+    }
+}
+BENCHMARK(ReadoutOnly);
 
 }  // namespace
 }  // namespace tq

@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinePlacementTest,
                                            TPlaceCase{"TopLeftCorner", 1, {0, 0}}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-// A refresh that finds the lines in place asks the platform for nothing but the raise.
+// A refresh that finds the lines in place, on top of everything, asks the platform for nothing.
 TEST(TickCycle, ARefreshWithTheLinesInPlaceMovesAndResizesNothing) {
     TLinesController C(2);
     C.Form->ShowWindows();
@@ -359,15 +359,42 @@ TEST(TickCycle, ARefreshWithTheLinesInPlaceMovesAndResizesNothing) {
     TPositionRequests Horz(C.Horz());
     TPositionRequests Vert(C.Vert());
     C.ForcedTick();
-    EXPECT_EQ(Horz.Count(), 1u);  // the raise
-    EXPECT_EQ(Vert.Count(), 1u);
-    Horz.Clear();
-    Vert.Clear();
-    // Moving along the line: the horizontal one moves, the vertical one only changes its left.
+    EXPECT_EQ(Horz.Count(), 0u);
+    EXPECT_EQ(Vert.Count(), 0u);
+    // Moving along the line: the horizontal one stays, the vertical one only changes its left.
     SetCursorPos(350, 400);
     C.Tick();
-    EXPECT_EQ(Horz.Count(), 1u);  // the raise only: its row did not change
-    EXPECT_EQ(Vert.Count(), 2u);  // the new left, then the raise
+    EXPECT_EQ(Horz.Count(), 0u);
+    EXPECT_EQ(Vert.Count(), 1u);
+    EXPECT_EQ(WindowBounds(C.Vert()).Left, 350);
+    EXPECT_TRUE(IsTopMost(C.Horz()));
+    EXPECT_TRUE(IsAbove(C.Vert(), C.Horz()));
+}
+
+// Only a shown window above the lines makes a refresh raise them: a hidden one does not show over
+// them, and a raise past it would change nothing on the screen.
+TEST(TickCycle, ARefreshRaisesTheLinesPastShownWindowsOnly) {
+    TLinesController C(2);
+    C.Form->ShowWindows();
+    C.SettleAt({300, 400});
+    forms::TForm Above;
+    Above.SetBounds(0, 0, 50, 50);
+    SetWindowPos(Above.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_FALSE(IsWindowVisible(Above.Handle()));
+    TPositionRequests Horz(C.Horz());
+    TPositionRequests Vert(C.Vert());
+    C.ForcedTick();
+    EXPECT_EQ(Horz.Count(), 0u) << "raised past a hidden window";
+    EXPECT_EQ(Vert.Count(), 0u);
+
+    SetWindowPos(Above.Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ASSERT_TRUE(IsAbove(Above.Handle(), C.Vert()));
+    C.ForcedTick();
+    EXPECT_EQ(Horz.Count(), 1u);
+    EXPECT_EQ(Vert.Count(), 1u);
+    EXPECT_TRUE(IsAbove(C.Vert(), C.Horz()));
+    EXPECT_TRUE(IsAbove(C.Horz(), Above.Handle()));
 }
 
 TEST(TickCycle, PausedTheLinesStayAndTheReadoutGivesTheOffset) {
@@ -404,7 +431,8 @@ TEST_P(RaiseTest, RaisesOnlyTheWindowsOfTheMode) {
     forms::TForm Intruder;
     Intruder.SetBounds(0, 0, 50, 50);
     Intruder.Handle();
-    SetWindowPos(Intruder.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(Intruder.Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     C.Form->FLineColor = 0x00FF00;  // a raised line takes the line colour on the way
     ASSERT_TRUE(SetCursorPos(200, 300));
     C.Tick();
