@@ -54,6 +54,15 @@ bool StandsWhereRaised(HWND Window, HWND Above) {
     return true;
 }
 
+// The same for the lines a refresh raises (null: not raised in this mode): the last one raised on top
+// of everything, the other right below it.
+bool LinesStandWhereRaised(HWND Horz, HWND Vert) {
+    const HWND Top = Vert != nullptr ? Vert : Horz;
+    const HWND Below = Vert != nullptr ? Horz : nullptr;
+    if (Top == nullptr) return true;
+    return StandsWhereRaised(Top, nullptr) && (Below == nullptr || StandsWhereRaised(Below, Top));
+}
+
 }  // namespace
 
 forms::TForm* TMainForm::CreateLineWindow(bool Vertical) {
@@ -99,8 +108,8 @@ void TMainForm::RunningTimerTimer(void* Sender) {
             if (Vert.Left() != Lines.Vert.Left) Vert.SetLeft(Lines.Vert.Left);
         }
 
-        // Into the top-most band again at every refresh, paused or not: other programs' top-most
-        // windows and our own deactivation take them out of it.
+        // Into the top-most band again at every refresh, paused or not, unless they already stand
+        // on top: other programs' top-most windows and our own deactivation take them out of it.
         if (RaisesMagnifier(FMode)) {
             const HWND Magnifier = forms::Must(FMagnifier, "magnifier").Handle();
             if (!StandsWhereRaised(Magnifier, nullptr))
@@ -116,10 +125,7 @@ void TMainForm::RunningTimerTimer(void* Sender) {
             const HWND Horz = LineToRaise(Raised.Horz, FHorzLine);
             const HWND Vert = LineToRaise(Raised.Vert, FVertLine);
             // The horizontal line first, so that in mode 2 the vertical one ends up above it.
-            const bool InPlace = Vert != nullptr ? StandsWhereRaised(Vert, nullptr) &&
-                                                       (Horz == nullptr || StandsWhereRaised(Horz, Vert))
-                                                 : Horz == nullptr || StandsWhereRaised(Horz, nullptr);
-            if (!InPlace) {
+            if (!LinesStandWhereRaised(Horz, Vert)) {
                 if (Horz != nullptr) SetWindowPos(Horz, HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
                 if (Vert != nullptr) SetWindowPos(Vert, HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
             }
