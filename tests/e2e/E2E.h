@@ -79,21 +79,23 @@ private:
     DWORD FPid = 0;
 };
 
-// Polls until Found() returns a window or Ms have passed.
+// Polls until Holds() is true or Ms have passed; says whether it came true.
 template <class F>
-HWND WaitFor(DWORD Ms, F Found) {
+bool WaitUntil(DWORD Ms, F Holds) {
     const DWORD end = GetTickCount() + Ms;
     for (;;) {
-        if (HWND w = Found()) return w;
-        if (static_cast<LONG>(end - GetTickCount()) <= 0) return nullptr;
+        if (Holds()) return true;
+        if (static_cast<LONG>(end - GetTickCount()) <= 0) return false;
         Sleep(20);
     }
 }
 
-// Polls until Holds() is true or Ms have passed; says whether it came true.
+// Polls until Found() returns a window or Ms have passed.
 template <class F>
-bool WaitUntil(DWORD Ms, F Holds) {
-    return WaitFor(Ms, [&]() -> HWND { return Holds() ? GetDesktopWindow() : nullptr; }) != nullptr;
+HWND WaitFor(DWORD Ms, F Found) {
+    HWND w = nullptr;
+    WaitUntil(Ms, [&] { return (w = Found()) != nullptr; });
+    return w;
 }
 
 // A window's place on the screen as left, top, width and height.
