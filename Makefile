@@ -8,6 +8,7 @@ WINDOWS := build/windows
 JOBS    ?= 2
 MAKEFLAGS += --no-print-directory
 ARGS    ?=
+SCENE   ?=
 RIG     := tools/rig
 
 .PHONY: all build build-native build-windows test test-native test-windows run bench clean
@@ -40,7 +41,7 @@ test-windows: build-windows
 
 run: build-windows
 	@$(RIG)/install-deps.sh run
-	@$(RIG)/run.sh $(WINDOWS) $(ARGS)
+	@TQ_SCENE=$(SCENE) $(RIG)/run.sh $(WINDOWS) $(ARGS)
 
 bench:
 	@$(RIG)/install-deps.sh bench
