@@ -11,7 +11,7 @@ ARGS    ?=
 SCENE   ?=
 RIG     := tools/rig
 
-.PHONY: all build build-native build-windows test test-native test-windows run bench clean
+.PHONY: all build build-native build-windows test test-native test-windows run screenshots bench clean
 
 all: build
 
@@ -42,6 +42,11 @@ test-windows: build-windows
 run: build-windows
 	@$(RIG)/install-deps.sh run
 	@TQ_SCENE=$(SCENE) $(RIG)/run.sh $(WINDOWS) $(ARGS)
+
+# The README's pictures in docs/, over the made-up desktop of TQScene.exe, each in a private session.
+screenshots: build-windows
+	@$(RIG)/install-deps.sh run
+	@$(RIG)/screenshots.sh $(WINDOWS) docs
 
 bench:
 	@$(RIG)/install-deps.sh bench

@@ -543,6 +543,8 @@ void DrawRuler(Place& L) {
         SetPixel(P.Dc(), Q.x, Q.y, Ref(kRed));
     }
     P.Text(At(68, 154).x, At(68, 154).y, L"3 px apart", Label, kText);
+    P.Text(At(186, 114).x, At(186, 114).y, L"81 px across", Label, 0x009060);
+    P.Text(At(376, 96).x, At(376, 96).y, L"2 : 3", Label, kRed);
     P.Text(At(206, 174).x, At(206, 174).y, L"(200, 180)", Label, kText);
     P.Text(At(336, 144).x, At(336, 144).y, L"(330, 150)", Label, kText);
     // Patterns: a one-pixel checkerboard, one-pixel rows, one-pixel columns, a two-pixel checkerboard.
