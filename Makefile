@@ -11,7 +11,7 @@ ARGS    ?=
 SCENE   ?=
 RIG     := tools/rig
 
-.PHONY: all build build-native build-windows test test-native test-windows run screenshots bench clean
+.PHONY: all build build-native build-windows test test-native test-windows run screenshots dist bench clean
 
 all: build
 
@@ -47,6 +47,12 @@ run: build-windows
 screenshots: build-windows
 	@$(RIG)/install-deps.sh run
 	@$(RIG)/screenshots.sh $(WINDOWS) docs
+
+# The release: build/dist/TQCrossHair-<version>-win64.zip with its SHA-256 sum, checked under Wine from
+# a folder of its own.
+dist: build-windows
+	@$(RIG)/install-deps.sh run
+	@$(RIG)/dist.sh $(WINDOWS) build/dist
 
 bench:
 	@$(RIG)/install-deps.sh bench

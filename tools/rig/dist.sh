@@ -50,10 +50,11 @@ done
 cp "$root/README.md" "$stage/$name/README.txt"
 cp "$root/LICENSE" "$stage/$name/LICENSE.txt"
 # The same sources give the same zip: fixed times, files in a fixed order.
-stamp=$(git -C "$root" log -1 --format=%cI 2>/dev/null || echo 2026-01-01T00:00:00Z)
+stamp=$(TZ=UTC git -C "$root" log -1 --format=%cd --date=format-local:'%Y-%m-%d %H:%M:%S' 2>/dev/null ||
+        echo "2026-01-01 00:00:00")
 zip=$out/$name.zip
 rm -f "$zip" "$zip.sha256"
-(cd "$stage" && cmake -E tar cf "$zip" --format=zip --mtime="$stamp" -- \
+(cd "$stage" && cmake -E tar cf "$zip" --format=zip --mtime="$stamp UTC" -- \
     "$name/LICENSE.txt" "$name/README.txt" "$name/TQCrossHair.exe" "$name/TQHost.exe" "$name/TQScene.exe")
 (cd "$out" && sha256sum "$name.zip" >"$name.zip.sha256")
 
