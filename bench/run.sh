@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: natively, and cross-compiled for Windows under Wine inside the rig's
-# private session. Ends with one table for the smooth resize, one line per case and platform: the four
-# speeds in output megapixels a second and the ratios fast/reference and fast/pixman; then the tick and
-# paint times in process under Wine and the whole program's CPU use.
+# private session. Each program's output is kept in build/bench/*.txt; the run ends with one summary
+# table made from those files (bench/summary.sh): the smooth resize per case and platform (the four
+# speeds in output megapixels a second and the ratios fast/reference and fast/pixman), the medians of
+# the tick, paint and capture benchmarks in process under Wine, the whole program's CPU use, and every
+# other TABLE line of the outputs as it was written.
 #
 #   bench/run.sh [Google Benchmark flags]        (make bench)
 #
@@ -23,6 +25,7 @@ wine=${TQ_BENCH_WINE:-1}
 flags=("$@")
 [ ${#flags[@]} -eq 0 ] && flags=(--benchmark_repetitions=3 --benchmark_min_time=0.2)
 mkdir -p "$out"
+rm -f "$out"/*.txt   # the summary reads only this run's outputs
 
 # need PACKAGE...: installs the packages that dpkg does not list as installed.
 need() {
@@ -79,9 +82,6 @@ debian_source() {
     touch "$dest/.tq-ready"
     echo "$dest"
 }
-
-# Prints the lines of the closing table that a benchmark program wrote.
-table_lines() { grep '^TABLE ' "$1" | grep -v ' case fast ' || true; }
 
 # ---- native
 need cmake make g++ pkg-config libbenchmark-dev libpixman-1-dev
@@ -142,25 +142,5 @@ fi
 
 # ---- the table
 echo
-{ table_lines "$out/native.txt"; [ -f "$out/wine.txt" ] && [ -z "$wine_note" ] && table_lines "$out/wine.txt"; } |
-awk '
-    { where = $2; name = $3; if (!(name in seen)) { seen[name] = 1; order[++n] = name }
-      row[name, where] = sprintf("%-20s %-6s %9s %9s %9s %9s %9s %9s", name, where, $4, $5, $6, $7, $8, $9) }
-    END {
-      printf "%-20s %-6s %9s %9s %9s %9s %9s %9s\n", "case", "where", "fast", "reference", "copy", "pixman",
-             "fast/ref", "fast/pix"
-      for (i = 1; i <= n; ++i) {
-        if ((order[i], "native") in row) print row[order[i], "native"]
-        if ((order[i], "wine") in row) print row[order[i], "wine"]
-      }
-    }'
-echo "Speeds in output megapixels per second (best of the repetitions); copy = a copy of the destination's bytes."
-if [ -z "$wine_note" ] && [ -f "$out/wine-program.txt" ]; then
-    echo
-    echo "In process under Wine (wall time and CPU time of one call; medians when repeated):"
-    medians=$(grep -E '_median ' "$out/wine-program.txt" || true)
-    if [ -n "$medians" ]; then echo "$medians"; else grep -E '^(StillTick|InPlaceRefresh|MovingRefresh|Paint|Capture)' "$out/wine-program.txt"; fi
-    echo
-    cat "$out/cpu.txt"
-fi
+"$root/bench/summary.sh" "$out"
 [ -z "$wine_note" ] || echo "$wine_note"
