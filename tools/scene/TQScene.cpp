@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
