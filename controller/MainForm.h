@@ -17,7 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "controller/core/Types.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "base/Protocol.h"
 #include "forms/Forms.h"
 
 namespace forms {
@@ -33,12 +35,8 @@ namespace tq {
 // ---- Start-up and host link ------------------------------------------------------------------------
 
 inline constexpr wchar_t kApplicationTitle[] = L"Vevide Daredevor";
-inline constexpr wchar_t kMutexName[] = L"TQCrossHair";
-inline constexpr wchar_t kCrossHairClassW[] = L"TarnquillScreenCrossHairPanel";
-inline constexpr wchar_t kHostClassW[] = L"TarnquillScreenCapturePanel";
-
-// How long a text send waits for a receiver that does not answer before giving up.
-inline constexpr UINT kSendTimeoutMs = 5000;
+// The window classes, the mutex's name, the texts and kSendTimeoutMs are the protocol's:
+// base/Protocol.h.
 
 // Sends Text to the first window of the class by WM_COPYDATA and waits until it was handled (bounded by
 // kSendTimeoutMs for a receiver that hangs). Nothing is sent when there is no such window.

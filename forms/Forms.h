@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "controller/core/Types.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
 
 namespace forms {
 

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "forms/Forms.h"
-#include "magnifier/core/SmoothResize.h"
+#include "base/Pixels24.h"
 
 namespace forms {
 
@@ -251,7 +251,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------------
 // A 24-bit bitmap: three bytes a pixel, blue, green, red; rows stored bottom-up, each padded to a
-// multiple of 4 bytes. Its pixels are handed over as the magnifier core's view: row y (0 = top) starts
+// multiple of 4 bytes. Its pixels are handed over as the plain pixel view: row y (0 = top) starts
 // at Bits + y * Stride, and Stride is negative for the bottom-up storage.
 using TPixels24View = tq::TPixels24;
 

@@ -117,8 +117,8 @@ void TMainForm::ZoomBoxPaint(void*) {
         const TBounds DesktopBounds{forms::Screen.DesktopLeft(), forms::Screen.DesktopTop(), forms::Screen.DesktopWidth(),
                               forms::Screen.DesktopHeight()};
         if (const auto Copy = CaptureCopyRect(G, DesktopBounds))
-            BitBlt(CaptureCanvas.Handle(), Copy->X, Copy->Y, Copy->Width, Copy->Height, Screen.Get(),
-                   G.Origin.X + Copy->X, G.Origin.Y + Copy->Y, kSrcCopy | FCaptureFlag);
+            BitBlt(CaptureCanvas.Handle(), Copy->Left, Copy->Top, Copy->Width, Copy->Height, Screen.Get(),
+                   G.Origin.X + Copy->Left, G.Origin.Y + Copy->Top, kSrcCopy | FCaptureFlag);
 
         // Without CAPTUREBLT the layered line windows are not in the capture: draw the lines.
         const TMark Lines = CrosshairLines(G, FMode, FCaptureFlag, FPaused, FCrossPos, FLineColor);

@@ -1,18 +1,16 @@
 #include "magnifier/core/PaintGeometry.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
+
+#include "base/CheckedInt.h"
+#include "base/LineMode.h"
 
 namespace tq {
 
 namespace {
 
-int32_t Narrow(int64_t Value) {
-    if (Value < std::numeric_limits<int32_t>::min() || Value > std::numeric_limits<int32_t>::max())
-        throw std::overflow_error("paint geometry: a value does not fit 32 bits");
-    return static_cast<int32_t>(Value);
-}
+int32_t Narrow(int64_t Value) { return CheckedInt32(Value, "paint geometry: a value does not fit 32 bits"); }
 
 TPoint MakePoint(int64_t X, int64_t Y) { return TPoint{Narrow(X), Narrow(Y)}; }
 
@@ -60,24 +58,11 @@ std::optional<TPoint> FlightTarget(const TRect& Monitor, const TBounds& Magnifie
                                    int32_t Mode, int32_t TaskbarHeight) {
     if (!Near(Pointer, Magnifier.Left, Magnifier.Top, Magnifier.Width, Magnifier.Height, kFlightDistance))
         return std::nullopt;
-    const bool AtHomeSide = Mode == 1 ? Magnifier.Left == Monitor.Left : Magnifier.Top == Monitor.Top;
+    const bool AtHomeSide = IsColumnMode(Mode) ? Magnifier.Left == Monitor.Left : Magnifier.Top == Monitor.Top;
     if (AtHomeSide)
         return MakePoint(int64_t{Monitor.Right} - Magnifier.Width,
                          int64_t{Monitor.Bottom} - Magnifier.Height - TaskbarHeight);
     return TPoint{Monitor.Left, Monitor.Top};
-}
-
-int64_t Bitmap24Bytes(int64_t Width, int64_t Height) {
-    if (Width <= 0 || Height <= 0)
-        return 0;
-    // Saturates instead of overflowing: any such size is far beyond every limit anyway.
-    constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
-    if (Width > (kMax64 - 3) / 3)
-        return kMax64;
-    const int64_t Stride = (Width * 3 + 3) / 4 * 4;
-    if (Stride > kMax64 / Height)
-        return kMax64;
-    return Stride * Height;
 }
 
 std::optional<TCaptureGeometry> CaptureGeometry(TPoint Pointer, int32_t BoxWidth, int32_t BoxHeight,
@@ -110,7 +95,7 @@ std::optional<TCaptureGeometry> CaptureGeometry(TPoint Pointer, int32_t BoxWidth
     return G;
 }
 
-std::optional<TCaptureCopy> CaptureCopyRect(const TCaptureGeometry& Geometry, const TBounds& Desktop) {
+std::optional<TBounds> CaptureCopyRect(const TCaptureGeometry& Geometry, const TBounds& Desktop) {
     const int64_t Left = std::max<int64_t>(Geometry.Origin.X, Desktop.Left);
     const int64_t Top = std::max<int64_t>(Geometry.Origin.Y, Desktop.Top);
     const int64_t Right = std::min<int64_t>(int64_t{Geometry.Origin.X} + Geometry.Width,
@@ -119,7 +104,7 @@ std::optional<TCaptureCopy> CaptureCopyRect(const TCaptureGeometry& Geometry, co
                                              int64_t{Desktop.Top} + std::max(Desktop.Height, 0));
     if (Left >= Right || Top >= Bottom)
         return std::nullopt;
-    return TCaptureCopy{Narrow(Left - Geometry.Origin.X), Narrow(Top - Geometry.Origin.Y), Narrow(Right - Left),
+    return TBounds{Narrow(Left - Geometry.Origin.X), Narrow(Top - Geometry.Origin.Y), Narrow(Right - Left),
                         Narrow(Bottom - Top)};
 }
 
@@ -139,12 +124,12 @@ TMark CrosshairLines(const TCaptureGeometry& Geometry, int32_t Mode, uint32_t Ca
                      TPoint CrossPos, TColor LineColor) {
     TMark Mark;
     Mark.PenColor = MarkPenColor(LineColor);
-    if (CaptureFlag != 0 || Mode == 3)
+    if (CaptureFlag != 0 || IsReadingMode(Mode))
         return Mark;
     const TPoint L = LinePosition(Geometry, Paused, CrossPos);
-    if (Mode != 1 && L.Y >= 0)
+    if (ShowsHorizontalLine(Mode) && L.Y >= 0)
         Mark.Strokes[Mark.Count++] = TStroke{{0, L.Y}, {Geometry.Width, L.Y}};
-    if (Mode != 0 && L.X >= 0)
+    if (ShowsVerticalLine(Mode) && L.X >= 0)
         Mark.Strokes[Mark.Count++] = TStroke{{L.X, 0}, {L.X, Geometry.Height}};
     return Mark;
 }
@@ -154,7 +139,7 @@ TCaptureMark CaptureMarkRow(bool ShowCursor, bool ZoomCursor, bool Paused, int32
         return ZoomCursor ? TCaptureMark::CursorTruePlace : TCaptureMark::CursorLater;
     if (Paused)
         return TCaptureMark::PauseCross;
-    if (Mode == 3 && Zoom < 5)
+    if (IsReadingMode(Mode) && Zoom < 5)
         return TCaptureMark::ReadingCross;
     return TCaptureMark::None;
 }
@@ -166,7 +151,7 @@ TMark ReadingCross(TPoint Centre, TColor LineColor) { return Cross(Centre, 4, Ma
 TBoxMark BoxMarkRow(bool ShowCursor, bool ZoomCursor, int32_t Mode, int32_t Zoom) {
     if (ShowCursor)
         return ZoomCursor ? TBoxMark::None : TBoxMark::CursorAtPoint;
-    if (Mode == 3 && Zoom >= 5)
+    if (IsReadingMode(Mode) && Zoom >= 5)
         return TBoxMark::CentreBox;
     return TBoxMark::None;
 }

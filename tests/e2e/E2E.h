@@ -11,7 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "controller/core/Types.h"
+#include "base/Geometry.h"
+#include "base/Protocol.h"
 
 namespace e2e {
 
@@ -158,7 +159,7 @@ inline HWND WaitForProcessWindow(const TProcess& P, const wchar_t* ClassName, DW
 // Hang, its thread never looks at its messages: a host that has stopped answering.
 class THostWindow {
 public:
-    explicit THostWindow(const wchar_t* ClassName = L"TarnquillScreenCapturePanel", bool Hang = false)
+    explicit THostWindow(const wchar_t* ClassName = tq::kHostClassW, bool Hang = false)
         : FClass(ClassName), FHang(Hang) {
         FThread = std::thread([this] { Run(); });
         std::unique_lock lock(FMutex);
@@ -247,7 +248,7 @@ private:
 };
 
 // Sends a text to the running crosshair, as another process would (bounded).
-inline bool SendText(const std::string& Text, const wchar_t* ClassName = L"TarnquillScreenCrossHairPanel") {
+inline bool SendText(const std::string& Text, const wchar_t* ClassName = tq::kCrossHairClassW) {
     HWND w = FindWindowW(ClassName, nullptr);
     if (!w) return false;
     std::string copy = Text;

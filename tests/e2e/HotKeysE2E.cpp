@@ -14,7 +14,7 @@ namespace {
 using e2e::TProcess;
 using e2e::WaitUntil;
 
-constexpr wchar_t kController[] = L"TarnquillScreenCrossHairPanel";
+constexpr const wchar_t* kController = tq::kCrossHairClassW;
 constexpr DWORD kEnd = 15000;    // bound for a process to end
 constexpr DWORD kText = 5000;    // bound for a text to reach the host
 constexpr DWORD kSilence = 700;  // how long to listen for a text that must not come

@@ -23,7 +23,7 @@ using tq::TBounds;
 using tq::TPoint;
 using tq::TRect;
 
-constexpr wchar_t kController[] = L"TarnquillScreenCrossHairPanel";
+constexpr const wchar_t* kController = tq::kCrossHairClassW;
 constexpr DWORD kLineExStyle = 0x08080020;  // WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT
 constexpr DWORD kWait = 15000;              // bound for every wait on the crosshair
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "controller/core/Types.h"
+#include "base/Geometry.h"
 #include "forms/Forms.h"
 #include "tests/e2e/E2E.h"
 
@@ -21,7 +21,7 @@ using tq::TBounds;
 using tq::TPoint;
 using tq::TRect;
 
-constexpr wchar_t kController[] = L"TarnquillScreenCrossHairPanel";
+constexpr const wchar_t* kController = tq::kCrossHairClassW;
 constexpr DWORD kLineExStyle = 0x08080020;  // the line windows' extended style
 constexpr DWORD kWait = 15000;              // bound for every wait on the crosshair
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/Graphics.h"
+#include "magnifier/core/SmoothResize.h"
 
 namespace forms {
 namespace {

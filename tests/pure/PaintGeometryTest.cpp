@@ -168,7 +168,7 @@ struct CopyCase {
     std::string Name;
     TPoint Pointer;
     TBounds Desktop;
-    std::optional<TCaptureCopy> Expected;
+    std::optional<TBounds> Expected;
 };
 
 class CaptureCopyTable : public testing::TestWithParam<CopyCase> {};
@@ -181,14 +181,14 @@ TEST_P(CaptureCopyTable, CopiesOnlyWhatLiesOnTheDesktop) {
 
 INSTANTIATE_TEST_SUITE_P(
     PaintGeometry, CaptureCopyTable,
-    testing::Values(CopyCase{"Inside", {600, 350}, {0, 0, 1920, 1080}, TCaptureCopy{0, 0, 121, 81}},
-                    CopyCase{"TopLeftCorner", {10, 5}, {0, 0, 1920, 1080}, TCaptureCopy{50, 35, 71, 46}},
-                    CopyCase{"BottomRightCorner", {1919, 1079}, {0, 0, 1920, 1080}, TCaptureCopy{0, 0, 61, 41}},
+    testing::Values(CopyCase{"Inside", {600, 350}, {0, 0, 1920, 1080}, TBounds{0, 0, 121, 81}},
+                    CopyCase{"TopLeftCorner", {10, 5}, {0, 0, 1920, 1080}, TBounds{50, 35, 71, 46}},
+                    CopyCase{"BottomRightCorner", {1919, 1079}, {0, 0, 1920, 1080}, TBounds{0, 0, 61, 41}},
                     CopyCase{"NegativeDesktop", {-1270, -1020}, {-1280, -1024, 3200, 2104},
-                             TCaptureCopy{50, 36, 71, 45}},
+                             TBounds{50, 36, 71, 45}},
                     CopyCase{"WhollyOff", {-100, 500}, {0, 0, 1920, 1080}, std::nullopt},
                     CopyCase{"TouchingTheEdgeOnly", {-61, 500}, {0, 0, 1920, 1080}, std::nullopt},
-                    CopyCase{"OneColumnOn", {-60, 500}, {0, 0, 1920, 1080}, TCaptureCopy{120, 0, 1, 81}}),
+                    CopyCase{"OneColumnOn", {-60, 500}, {0, 0, 1920, 1080}, TBounds{120, 0, 1, 81}}),
     [](const testing::TestParamInfo<CopyCase>& Info) { return Info.param.Name; });
 
 TEST(PaintGeometry, Bitmap24BytesAlignsRowsToFourBytes) {
