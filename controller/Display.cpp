@@ -67,14 +67,14 @@ void TMainForm::GetCursorPoint(TPoint& P) {
 }
 
 void TMainForm::LoadDisplayApis() {
-    if (FPhysicalApis || !IsNt6OrLater() || FDwmLib != nullptr) return;
+    if (FPhysicalApis || !IsNt6OrLater() || FDwmLib.Get() != nullptr) return;
     try {
-        FDwmLib = LoadLibraryW(L"dwmapi.dll");
-        if (FDwmLib != nullptr) {
+        FDwmLib.Reset(LoadLibraryW(L"dwmapi.dll"));
+        if (FDwmLib.Get() != nullptr) {
             try {
-                FDwmGetWindowAttribute = ProcAddress<TDwmGetWindowAttribute>(FDwmLib, "DwmGetWindowAttribute");
+                FDwmGetWindowAttribute = ProcAddress<TDwmGetWindowAttribute>(FDwmLib.Get(), "DwmGetWindowAttribute");
                 FDwmIsCompositionEnabled =
-                    ProcAddress<TDwmIsCompositionEnabled>(FDwmLib, "DwmIsCompositionEnabled");
+                    ProcAddress<TDwmIsCompositionEnabled>(FDwmLib.Get(), "DwmIsCompositionEnabled");
             } catch (...) {
             }
         }

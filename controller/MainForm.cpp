@@ -8,6 +8,7 @@
 
 #include "controller/core/LineGeometry.h"
 #include "controller/core/Settings.h"
+#include "forms/Graphics.h"
 #include "forms/Screen.h"
 #include "magnifier/core/PaintGeometry.h"
 
@@ -88,7 +89,7 @@ void TMainForm::FormCreate(void*) {
         FPaused = false;
         FTaskbarHeight = GetTaskbarHeight();
         try {
-            FDwmLib = nullptr;
+            FDwmLib.Reset();
             FPhysicalApis = false;
             FDwmIsCompositionEnabled = nullptr;
             FWindowFromPhysicalPoint = nullptr;
@@ -195,17 +196,17 @@ void TMainForm::FormDestroy(void*) {
 
 void TMainForm::FreeOwned() noexcept {
     try {
-        delete std::exchange(FHorzLine, nullptr);
-        delete std::exchange(FVertLine, nullptr);
+        FHorzLine.reset();
+        FVertLine.reset();
         // The magnifier's controls go with it: forget them first.
         FZoomBox = nullptr;
         FFramePanel = FZoomPanel = FInfoPanel = FCoordPanel = nullptr;
         for (auto& row : FHelpRows) row = nullptr;
         FPausedLabel = nullptr;
-        delete std::exchange(FMagnifier, nullptr);
+        FMagnifier.reset();
         FreeCaptureBitmaps();
-        if (FDwmLib != nullptr) {
-            FreeLibrary(std::exchange(FDwmLib, nullptr));
+        if (FDwmLib.Get() != nullptr) {
+            FDwmLib.Reset();
             FPhysicalApis = false;  // their entries went with the library
         }
     } catch (...) {

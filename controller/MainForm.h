@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "base/Geometry.h"
 #include "base/Protocol.h"
 #include "forms/Forms.h"
+#include "forms/Handles.h"
 
 namespace forms {
 class TPanel;
@@ -108,7 +110,7 @@ public:
     void LoadDisplayApis();
 
     // Lines.
-    forms::TForm* CreateLineWindow(bool Vertical);
+    std::unique_ptr<forms::TForm> CreateLineWindow(bool Vertical);
 
     // Hotkeys and commands.
     void RegisterHotKeys();
@@ -129,13 +131,16 @@ public:
 
     // Painting (FormCreate step 21 and the picture).
     void CreateCaptureBitmaps();
-    // Frees FCapture, then FSmoothBitmap, each field set to null before its bitmap goes.
+    // Frees FCapture, then FSmoothBitmap.
     void FreeCaptureBitmaps();
     void DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, int PX, int PY);
 
     const std::vector<std::string>& Positions() const { return FPositions; }
 
-    // The state, in the order the program's documentation lists it.
+    // The state, in the order the program's documentation lists it. The windows, the bitmaps and the
+    // display library are owned here and released by FreeOwned in this order: FHorzLine, FVertLine,
+    // FMagnifier (with the controls it owns, which the raw fields below only name), FCapture,
+    // FSmoothBitmap, FDwmLib.
     forms::TTimer RunningTimer{10, true};
     bool FShown = false;
     DWORD FCaptureFlag = 0;
@@ -144,7 +149,7 @@ public:
     int FWinVersion = 0;
     int FTickCount = 0;
     TPoint FCursorDrawPos{};
-    HMODULE FDwmLib = nullptr;
+    forms::TFreeLibrary FDwmLib;
     bool FPhysicalApis = false;
     TDwmIsCompositionEnabled FDwmIsCompositionEnabled = nullptr;
     TWindowFromPhysicalPoint FWindowFromPhysicalPoint = nullptr;
@@ -158,9 +163,9 @@ public:
     bool FShowCursor = false;
     bool FZoomCursor = false;
     bool FSmooth = false;
-    forms::TForm* FHorzLine = nullptr;       // owned: freed in FormDestroy
-    forms::TForm* FVertLine = nullptr;       // owned: freed in FormDestroy
-    forms::TForm* FMagnifier = nullptr;      // owned: freed in FormDestroy, with its controls
+    std::unique_ptr<forms::TForm> FHorzLine;
+    std::unique_ptr<forms::TForm> FVertLine;
+    std::unique_ptr<forms::TForm> FMagnifier;
     forms::TPaintBox* FZoomBox = nullptr;    // owned by FMagnifier
     forms::TPanel* FFramePanel = nullptr;    // owned by FMagnifier
     forms::TPanel* FZoomPanel = nullptr;     // owned by FMagnifier
@@ -169,8 +174,8 @@ public:
     forms::TLabel* FPausedLabel = nullptr;   // owned by FMagnifier
     forms::TPanel* FCoordPanel = nullptr;    // owned by FMagnifier
     bool FLinesShown = false;
-    forms::TBitmap* FCapture = nullptr;      // owned: freed in FormDestroy
-    forms::TBitmap* FSmoothBitmap = nullptr; // owned: freed in FormDestroy
+    std::unique_ptr<forms::TBitmap> FCapture;
+    std::unique_ptr<forms::TBitmap> FSmoothBitmap;
     int FMode = 0;
     int FLineWidth = 0;
     int FHotKeyCommand = 0;
@@ -189,7 +194,8 @@ protected:
 
 private:
     // Frees the line windows, the magnifier with its controls, the capture bitmaps and the late-bound
-    // display library: FormDestroy's work after the hotkeys, and the destructor's for whatever is left.
+    // display library in the order given above: FormDestroy's work after the hotkeys, and the
+    // destructor's for whatever is left.
     void FreeOwned() noexcept;
 
     const std::vector<std::string> FPositions;

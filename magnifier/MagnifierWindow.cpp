@@ -77,9 +77,10 @@ void GetMinScreenSize(TPoint& S) {
 }
 
 void TMainForm::CreateMagnifier() {
-    // Not owned by the controller's form: the controller frees it in FormDestroy, with its controls.
-    auto* Magnifier = new TMagnifierForm();
-    FMagnifier = Magnifier;
+    // Not a child of the controller's form: the controller frees it in FormDestroy, with its controls.
+    auto Owned = std::make_unique<TMagnifierForm>();
+    TMagnifierForm* const Magnifier = Owned.get();
+    FMagnifier = std::move(Owned);
     Magnifier->SetBorderStyle(forms::TBorderStyle::bsNone);
     Magnifier->Font().SetName(kMagnifierFontName);
     Magnifier->Font().SetHeight(Scaled(kMagnifierFontHeight));

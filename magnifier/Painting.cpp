@@ -58,13 +58,13 @@ int GetWindowsVersionClass() {
 
 void TMainForm::CreateCaptureBitmaps() {
     // Both start empty; every paint gives them the size it needs, and only when that differs.
-    FCapture = new forms::TBitmap;
-    FSmoothBitmap = new forms::TBitmap;
+    FCapture = std::make_unique<forms::TBitmap>();
+    FSmoothBitmap = std::make_unique<forms::TBitmap>();
 }
 
 void TMainForm::FreeCaptureBitmaps() {
-    delete std::exchange(FCapture, nullptr);
-    delete std::exchange(FSmoothBitmap, nullptr);
+    FCapture.reset();
+    FSmoothBitmap.reset();
 }
 
 void TMainForm::ZoomBoxPaint(void*) {

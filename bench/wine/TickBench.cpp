@@ -47,11 +47,11 @@ std::unique_ptr<TMainForm> MakeController() {
     Form->FLineWidth = 1;
     Form->FLineColor = 255;
     Form->FLastCursor = Form->FCrossPos = TPoint{-1, -1};
-    Form->FMagnifier = new forms::TForm;
+    Form->FMagnifier = std::make_unique<forms::TForm>();
     Form->FMagnifier->SetBounds(1700, 900, 200, 120);
-    Form->FCoordPanel = Form->FMagnifier->Adopt(std::make_unique<forms::TPanel>(Form->FMagnifier));
+    Form->FCoordPanel = Form->FMagnifier->Adopt(std::make_unique<forms::TPanel>(Form->FMagnifier.get()));
     Form->FCoordPanel->SetBounds(0, 0, 200, 20);
-    Form->FZoomBox = Form->FMagnifier->Adopt(std::make_unique<forms::TPaintBox>(Form->FMagnifier));
+    Form->FZoomBox = Form->FMagnifier->Adopt(std::make_unique<forms::TPaintBox>(Form->FMagnifier.get()));
     Form->FZoomBox->SetBounds(0, 20, 200, 100);
     Form->FZoomBox->OnPaint = [](void*) {};
     Form->FHorzLine = Form->CreateLineWindow(false);

@@ -468,6 +468,22 @@ TEST(Owners, ReleaseDCRemembersItsWindow) {
     EXPECT_EQ(moved.Get(), nullptr);
 }
 
+TEST(Owners, FreeLibraryGivesBackItsOwnReferenceOnce) {
+    ASSERT_EQ(GetModuleHandleW(L"version.dll"), nullptr) << "loaded by someone else: nothing to see";
+    TFreeLibrary first(LoadLibraryW(L"version.dll"));
+    ASSERT_NE(first.Get(), nullptr);
+    {
+        TFreeLibrary second(LoadLibraryW(L"version.dll"));
+        EXPECT_EQ(second.Get(), first.Get());
+    }
+    EXPECT_EQ(GetModuleHandleW(L"version.dll"), first.Get()) << "the first reference still holds it";
+    TFreeLibrary moved(std::move(first));
+    EXPECT_EQ(first.Get(), nullptr);
+    moved.Reset();
+    EXPECT_EQ(moved.Get(), nullptr);
+    EXPECT_EQ(GetModuleHandleW(L"version.dll"), nullptr);
+}
+
 // ----------------------------------------------------------------------------------------------------
 // Leaks. Each test makes and frees objects more often than a process may hold GDI handles (65536 in
 // Wine's table, 10000 by default on Windows): one handle lost a round and a creation fails, which

@@ -81,11 +81,11 @@ struct TLinesController {
         Form->FLastCursor = TPoint{-1, -1};
         Form->FCrossPos = TPoint{-1, -1};
         // The stand-in magnifier sits in the bottom-right corner, away from the pointer.
-        Form->FMagnifier = new forms::TForm;
+        Form->FMagnifier = std::make_unique<forms::TForm>();
         Form->FMagnifier->SetBounds(1700, 900, 100, 100);
-        Form->FCoordPanel = Form->FMagnifier->Adopt(std::make_unique<forms::TPanel>(Form->FMagnifier));
+        Form->FCoordPanel = Form->FMagnifier->Adopt(std::make_unique<forms::TPanel>(Form->FMagnifier.get()));
         Form->FCoordPanel->SetBounds(0, 0, 100, 20);
-        Form->FZoomBox = Form->FMagnifier->Adopt(std::make_unique<forms::TPaintBox>(Form->FMagnifier));
+        Form->FZoomBox = Form->FMagnifier->Adopt(std::make_unique<forms::TPaintBox>(Form->FMagnifier.get()));
         Form->FZoomBox->SetBounds(0, 20, 100, 80);
         Form->FZoomBox->OnPaint = [this](void*) { ++Paints; };
         Form->FHorzLine = Form->CreateLineWindow(false);
@@ -138,18 +138,18 @@ TEST(DisplayInProc, LoadDisplayApisFindsAllFiveEntriesOnceOnly) {
     TMainForm Form({});
     Form.RunningTimer.SetEnabled(false);
     Form.LoadDisplayApis();
-    ASSERT_NE(Form.FDwmLib, nullptr);
+    ASSERT_NE(Form.FDwmLib.Get(), nullptr);
     EXPECT_NE(Form.FDwmIsCompositionEnabled, nullptr);
     EXPECT_NE(Form.FDwmGetWindowAttribute, nullptr);
     EXPECT_NE(Form.FWindowFromPhysicalPoint, nullptr);
     EXPECT_NE(Form.FGetPhysicalCursorPos, nullptr);
     EXPECT_NE(Form.FSetPhysicalCursorPos, nullptr);
     EXPECT_TRUE(Form.FPhysicalApis);
-    const HMODULE First = Form.FDwmLib;
+    const HMODULE First = Form.FDwmLib.Get();
     Form.LoadDisplayApis();
-    EXPECT_EQ(Form.FDwmLib, First);
+    EXPECT_EQ(Form.FDwmLib.Get(), First);
     Form.FormDestroy(&Form);  // frees the library and falls back to GetCursorPos
-    EXPECT_EQ(Form.FDwmLib, nullptr);
+    EXPECT_EQ(Form.FDwmLib.Get(), nullptr);
     EXPECT_FALSE(Form.FPhysicalApis);
 }
 
@@ -466,7 +466,7 @@ TEST(TickFailures, AMissingLineWindowFailsTheTickAfterCounting) {
     TLinesController C(2);
     C.Form->ShowWindows();
     C.SettleAt({300, 400});
-    delete std::exchange(C.Form->FHorzLine, nullptr);
+    C.Form->FHorzLine.reset();
     SetCursorPos(310, 410);
     EXPECT_THROW(C.Tick(), forms::EFormsError);
     EXPECT_EQ(C.Form->FTickCount, 1);
