@@ -469,19 +469,27 @@ TEST(Owners, ReleaseDCRemembersItsWindow) {
 }
 
 TEST(Owners, FreeLibraryGivesBackItsOwnReferenceOnce) {
-    ASSERT_EQ(GetModuleHandleW(L"version.dll"), nullptr) << "loaded by someone else: nothing to see";
-    TFreeLibrary first(LoadLibraryW(L"version.dll"));
+    // A system library this process has not loaded yet, so that its coming and going can be seen.
+    const wchar_t* name = nullptr;
+    for (const wchar_t* candidate : {L"msimg32.dll", L"pdh.dll", L"mpr.dll", L"winmm.dll", L"dbghelp.dll"}) {
+        if (GetModuleHandleW(candidate) == nullptr) {
+            name = candidate;
+            break;
+        }
+    }
+    if (name == nullptr) GTEST_SKIP() << "every candidate library is loaded already";
+    TFreeLibrary first(LoadLibraryW(name));
     ASSERT_NE(first.Get(), nullptr);
     {
-        TFreeLibrary second(LoadLibraryW(L"version.dll"));
+        TFreeLibrary second(LoadLibraryW(name));
         EXPECT_EQ(second.Get(), first.Get());
     }
-    EXPECT_EQ(GetModuleHandleW(L"version.dll"), first.Get()) << "the first reference still holds it";
+    EXPECT_EQ(GetModuleHandleW(name), first.Get()) << "the first reference still holds it";
     TFreeLibrary moved(std::move(first));
     EXPECT_EQ(first.Get(), nullptr);
     moved.Reset();
     EXPECT_EQ(moved.Get(), nullptr);
-    EXPECT_EQ(GetModuleHandleW(L"version.dll"), nullptr);
+    EXPECT_EQ(GetModuleHandleW(name), nullptr) << "freed once, by the owner that held it";
 }
 
 // ----------------------------------------------------------------------------------------------------
