@@ -68,17 +68,16 @@ bool LinesStandWhereRaised(HWND Horz, HWND Vert) {
 std::unique_ptr<forms::TForm> TMainForm::CreateLineWindow(bool Vertical) {
     FLinesShown = false;
     std::unique_ptr<TLineWindow> Line;
-    try {
+    IgnoreFailure([&] {
         Line = std::make_unique<TLineWindow>();
         Line->SetBorderStyle(forms::TBorderStyle::bsNone);
         Line->SetColor(FLineColor);
         const TBounds Initial = InitialLineBounds(Vertical, FLineWidth);
         Line->SetBounds(Initial.Left, Initial.Top, Initial.Width, Initial.Height);
         Line->Handle();  // creates the (still hidden) window with its style and opacity
-    } catch (...) {
-        // The window is handed back as far as it was set up; without a form at all the caller gets
-        // null, and a tick that needs the line fails on it.
-    }
+    });
+    // After a failure the window is handed back as far as it was set up; without a form at all the
+    // caller gets null, and a tick that needs the line fails on it.
     return Line;
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/Color.h"
+#include "base/ErrorPolicy.h"
 #include "base/Geometry.h"
 #include "base/Protocol.h"
 #include "forms/Forms.h"

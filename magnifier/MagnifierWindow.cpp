@@ -42,19 +42,18 @@ private:
 }  // namespace
 
 void GetTaskbarRect(TRect& R) {
+    // Platform calls only: nothing here throws.
     R = kNoTaskbarRect;
-    try {
-        if (const HWND Taskbar = FindWindowW(kTaskbarClass, nullptr)) {
-            RECT Rect{R.Left, R.Top, R.Right, R.Bottom};
-            GetWindowRect(Taskbar, &Rect);  // on failure the rectangle keeps what it holds
-            R = TRect{Rect.left, Rect.top, Rect.right, Rect.bottom};
-        }
-    } catch (...) {
+    if (const HWND Taskbar = FindWindowW(kTaskbarClass, nullptr)) {
+        RECT Rect{R.Left, R.Top, R.Right, R.Bottom};
+        GetWindowRect(Taskbar, &Rect);  // on failure the rectangle keeps what it holds
+        R = TRect{Rect.left, Rect.top, Rect.right, Rect.bottom};
     }
 }
 
 int TMainForm::GetTaskbarHeight() {
-    try {
+    // A failure gives 0: no taskbar is kept free.
+    return IgnoreFailure(0, [&] {
         TRect Taskbar;
         GetTaskbarRect(Taskbar);
         if (!IsHorizontalTaskbar(Taskbar)) return 0;
@@ -63,17 +62,14 @@ int TMainForm::GetTaskbarHeight() {
         TRect Monitor;
         MonitorRectAt(Centre.X, Centre.Y, Monitor);
         return TaskbarHeight(Taskbar, Monitor);
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 void GetMinScreenSize(TPoint& S) {
-    try {
+    IgnoreFailure([&] {
         S = TPoint{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         S = MinScreenSize(S, forms::Screen.MonitorRects());
-    } catch (...) {
-    }
+    });
 }
 
 void TMainForm::CreateMagnifier() {
@@ -144,7 +140,7 @@ void TMainForm::CreateZoomBox() {
 }
 
 void TMainForm::SizeMagnifier(int AWidth, int AHeight) {
-    try {
+    IgnoreFailure([&] {
         const TScaleFn Scale = [this](int32_t V) { return Scaled(V); };
         const TMagnifierMetrics Metrics{FPanelSize, FTaskbarHeight, FMaxPanelWidth, FMaxPanelHeight};
         const TSize Wanted = MagnifierSize(FMode, AWidth, AHeight, Metrics, Scale);
@@ -157,12 +153,11 @@ void TMainForm::SizeMagnifier(int AWidth, int AHeight) {
             FInfoPanel->SetAlign(TAlign::alBottom);
             FInfoPanel->SetHeight(InfoPanelHeight(FMode, Scale));
         }
-    } catch (...) {
-    }
+    });
 }
 
 void TMainForm::PlaceMagnifier(bool Refresh) {
-    try {
+    IgnoreFailure([&] {
         TPoint Pointer;
         GetCursorPoint(Pointer);
         TRect Monitor;
@@ -184,8 +179,7 @@ void TMainForm::PlaceMagnifier(bool Refresh) {
             // The zoom box paints at once, and may size and move the window again.
             Must(FZoomBox, "zoom box").Repaint();
         }
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace tq

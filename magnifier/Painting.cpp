@@ -41,19 +41,16 @@ void DrawXorMark(forms::TCanvas& Canvas, const TMark& Mark) {
 }  // namespace
 
 int GetWindowsVersionClass() {
-    try {
-        OSVERSIONINFOA Info{};
-        Info.dwOSVersionInfoSize = sizeof Info;  // 148
+    // Nothing here throws: a failed query gives -1.
+    OSVERSIONINFOA Info{};
+    Info.dwOSVersionInfoSize = sizeof Info;  // 148
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        if (!GetVersionExA(&Info)) return -1;
+    if (!GetVersionExA(&Info)) return -1;
 #pragma GCC diagnostic pop
-        const std::string_view ServicePack(Info.szCSDVersion, strnlen(Info.szCSDVersion, sizeof Info.szCSDVersion));
-        return WindowsVersionClassOf(
-            TVersionReport{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion, ServicePack});
-    } catch (...) {
-        return -1;
-    }
+    const std::string_view ServicePack(Info.szCSDVersion, strnlen(Info.szCSDVersion, sizeof Info.szCSDVersion));
+    return WindowsVersionClassOf(
+        TVersionReport{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion, ServicePack});
 }
 
 void TMainForm::CreateCaptureBitmaps() {
@@ -69,7 +66,8 @@ void TMainForm::FreeCaptureBitmaps() {
 
 void TMainForm::ZoomBoxPaint(void*) {
     if (!Visible()) return;  // the controller's own flag: nothing before the program is shown
-    try {
+    // A failure ends the paint there; what was done stays done.
+    IgnoreFailure([&] {
         TPoint P;
         GetCursorPoint(P);
         TRect R;
@@ -169,13 +167,12 @@ void TMainForm::ZoomBoxPaint(void*) {
             case TBoxMark::None:
                 break;
         }
-    } catch (...) {
-        // The paint ends here; what was done stays done.
-    }
+    });
 }
 
 void TMainForm::DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, int PX, int PY) {
-    try {
+    // A failure draws no cursor this time; the paint goes on.
+    IgnoreFailure([&] {
         CURSORINFO Info{};
         // The record's own size: 20 bytes on 32-bit Windows, 24 on 64-bit.
         Info.cbSize = sizeof Info;
@@ -192,9 +189,7 @@ void TMainForm::DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, i
                                  : CursorDrawPosTruePlace(TPoint{X, Y}, TPoint{PX, PY}, Hotspot);
         DrawIconEx(Canvas.Handle(), FCursorDrawPos.X, FCursorDrawPos.Y, Info.hCursor, 0, 0, 0, nullptr,
                    kDrawIconNormal);
-    } catch (...) {
-        // No cursor this time; the paint goes on.
-    }
+    });
 }
 
 }  // namespace tq

@@ -36,8 +36,4 @@ int32_t EffectiveDpi(int32_t ReportedDpi);
 // result beyond the 32-bit range is clamped to the nearest 32-bit value.
 int32_t ScaledBy(int32_t Value, int32_t Dpi);
 
-// The larger and the smaller of two integers (B only when strictly larger, resp. smaller).
-constexpr int32_t Max(int32_t A, int32_t B) { return B > A ? B : A; }
-constexpr int32_t Min(int32_t A, int32_t B) { return A > B ? B : A; }
-
 }  // namespace tq

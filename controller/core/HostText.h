@@ -11,10 +11,6 @@
 namespace tq {
 
 // The texts and the window classes themselves are the protocol's: base/Protocol.h.
-inline constexpr std::string_view kClosedByEscText = "TQCH_999";
-
-// "TQCH_" and the new line mode in decimal.
-std::string ModeChangedText(int32_t Mode);
 
 // The text of a received record: up to its first NUL and never beyond Size bytes; no data gives "".
 std::string ReadCopyDataText(const void* Data, uint32_t Size);

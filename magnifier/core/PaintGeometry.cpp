@@ -5,6 +5,7 @@
 
 #include "base/CheckedInt.h"
 #include "base/LineMode.h"
+#include "magnifier/core/Placement.h"
 
 namespace tq {
 
@@ -16,12 +17,6 @@ TPoint MakePoint(int64_t X, int64_t Y) { return TPoint{Narrow(X), Narrow(Y)}; }
 
 // Lo <= V <= Hi, edges included.
 bool Within(int64_t V, int64_t Lo, int64_t Hi) { return Lo <= V && V <= Hi; }
-
-// The pointer within Distance of the rectangle Left, Top, Width, Height; edges included.
-bool Near(TPoint P, int64_t Left, int64_t Top, int64_t Width, int64_t Height, int64_t Distance) {
-    return Within(P.X, Left - Distance, Left + Width + Distance) &&
-           Within(P.Y, Top - Distance, Top + Height + Distance);
-}
 
 TStroke MakeStroke(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
     return TStroke{MakePoint(X0, Y0), MakePoint(X1, Y1)};
@@ -47,21 +42,22 @@ std::optional<TPoint> MonitorMoveTarget(const TRect& Monitor, const TBounds& Mag
     if (Within(CentreX, int64_t{Monitor.Left} - kMonitorZone, int64_t{Monitor.Right} + kMonitorZone) &&
         Within(CentreY, int64_t{Monitor.Top} - kMonitorZone, int64_t{Monitor.Bottom} + kMonitorZone))
         return std::nullopt;
-    const int64_t X0 = int64_t{Monitor.Right} - Magnifier.Width;
-    const int64_t Y0 = int64_t{Monitor.Bottom} - Magnifier.Height - TaskbarHeight;
-    if (Near(Pointer, X0, Y0, Magnifier.Width, Magnifier.Height, kFlightDistance))
+    const TSize Size{Magnifier.Width, Magnifier.Height};
+    const TPoint Home = MagnifierHome(Monitor, Size, TaskbarHeight);
+    if (IsNearHome(Pointer, Home, Size))
         return TPoint{Monitor.Left, Monitor.Top};
-    return MakePoint(X0, Y0);
+    return Home;
 }
 
 std::optional<TPoint> FlightTarget(const TRect& Monitor, const TBounds& Magnifier, TPoint Pointer,
                                    int32_t Mode, int32_t TaskbarHeight) {
-    if (!Near(Pointer, Magnifier.Left, Magnifier.Top, Magnifier.Width, Magnifier.Height, kFlightDistance))
+    // Near the window where it stands: the same margin as near its home.
+    const TSize Size{Magnifier.Width, Magnifier.Height};
+    if (!IsNearHome(Pointer, TPoint{Magnifier.Left, Magnifier.Top}, Size))
         return std::nullopt;
     const bool AtHomeSide = IsColumnMode(Mode) ? Magnifier.Left == Monitor.Left : Magnifier.Top == Monitor.Top;
     if (AtHomeSide)
-        return MakePoint(int64_t{Monitor.Right} - Magnifier.Width,
-                         int64_t{Monitor.Bottom} - Magnifier.Height - TaskbarHeight);
+        return MagnifierHome(Monitor, Size, TaskbarHeight);
     return TPoint{Monitor.Left, Monitor.Top};
 }
 

@@ -7,6 +7,8 @@
 //
 // Every product and sum is formed in 64 bits and checked before it goes back to 32 bits; a
 // geometry that cannot be represented fails with an exception, which the paint's guard discards.
+// The magnifier's home corner and the near test are the placement's (MagnifierHome and IsNearHome in
+// magnifier/core/Placement.h), which clamp instead.
 
 #include <array>
 #include <cstdint>
@@ -19,8 +21,6 @@
 
 namespace tq {
 
-// How close (in pixels, edges included) the pointer may come to the magnifier before it flees.
-inline constexpr int32_t kFlightDistance = 50;
 // How far outside the pointer's monitor the magnifier's centre may lie and still count as on it.
 inline constexpr int32_t kMonitorZone = 5;
 // The raster-operation flag that makes a screen capture include layered windows.
@@ -42,7 +42,7 @@ inline constexpr int32_t kMaxGdiCoordinate = (1 << 27) - 1;
 std::optional<TPoint> MonitorMoveTarget(const TRect& Monitor, const TBounds& Magnifier, TPoint Pointer,
                                         int32_t TaskbarHeight);
 
-// The flight: when the pointer lies within kFlightDistance of the magnifier (edges included), the
+// The flight: when the pointer lies within kNearHomeMargin of the magnifier (edges included), the
 // new top-left corner at the opposite place of the monitor. Mode 1 flees between the left and the
 // right edge, every other mode between the top and the bottom. Empty when the pointer is not near.
 std::optional<TPoint> FlightTarget(const TRect& Monitor, const TBounds& Magnifier, TPoint Pointer,

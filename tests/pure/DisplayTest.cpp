@@ -136,14 +136,5 @@ TEST(EffectiveDpiTest, RaisedTo96) {
     EXPECT_EQ(EffectiveDpi(144), 144);
 }
 
-TEST(MaxMinTest, LargerAndSmaller) {
-    EXPECT_EQ(Max(150, 900), 900);
-    EXPECT_EQ(Max(150, -60), 150);
-    EXPECT_EQ(Max(-3, -3), -3);
-    EXPECT_EQ(Min(150, 900), 150);
-    EXPECT_EQ(Min(INT32_MIN, 0), INT32_MIN);
-    EXPECT_EQ(Min(7, 7), 7);
-}
-
 }  // namespace
 }  // namespace tq
