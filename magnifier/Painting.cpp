@@ -44,10 +44,14 @@ int GetWindowsVersionClass() {
     // Nothing here throws: a failed query gives -1.
     OSVERSIONINFOA Info{};
     Info.dwOSVersionInfoSize = sizeof Info;  // 148
+#if defined(__GNUC__)  // GCC and clang: the query is deprecated, and still the one that answers
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
     if (!GetVersionExA(&Info)) return -1;
+#if defined(__GNUC__)
 #pragma GCC diagnostic pop
+#endif
     const std::string_view ServicePack(Info.szCSDVersion, strnlen(Info.szCSDVersion, sizeof Info.szCSDVersion));
     return WindowsVersionClassOf(
         TVersionReport{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion, ServicePack});
