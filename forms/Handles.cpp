@@ -6,16 +6,6 @@
 
 namespace forms {
 
-TDeleteDC& TDeleteDC::operator=(TDeleteDC&& Other) noexcept {
-    if (this != &Other) Reset(std::exchange(Other.FHandle, nullptr));
-    return *this;
-}
-
-void TDeleteDC::Reset(HDC DC) noexcept {
-    if (FHandle != nullptr) DeleteDC(FHandle);
-    FHandle = DC;
-}
-
 TReleaseDC& TReleaseDC::operator=(TReleaseDC&& Other) noexcept {
     if (this != &Other) {
         Reset();

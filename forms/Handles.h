@@ -13,23 +13,52 @@
 
 namespace forms {
 
-// A device context we created (CreateCompatibleDC): DeleteDC.
-class TDeleteDC {
+// A handle given back by one call: the shape of the owners below that need nothing but the handle.
+// Release is a function object that gives the handle back.
+template <class H, class Release>
+class TUniqueHandle {
 public:
-    TDeleteDC() = default;
-    explicit TDeleteDC(HDC DC) : FHandle(DC) {}
-    ~TDeleteDC() { Reset(); }
-    TDeleteDC(TDeleteDC&& Other) noexcept : FHandle(std::exchange(Other.FHandle, nullptr)) {}
-    TDeleteDC& operator=(TDeleteDC&& Other) noexcept;
-    TDeleteDC(const TDeleteDC&) = delete;
-    TDeleteDC& operator=(const TDeleteDC&) = delete;
+    TUniqueHandle() = default;
+    explicit TUniqueHandle(H Handle) : FHandle(Handle) {}
+    ~TUniqueHandle() { Reset(); }
+    TUniqueHandle(TUniqueHandle&& Other) noexcept : FHandle(std::exchange(Other.FHandle, nullptr)) {}
+    TUniqueHandle& operator=(TUniqueHandle&& Other) noexcept {
+        if (this != &Other) Reset(std::exchange(Other.FHandle, nullptr));
+        return *this;
+    }
+    TUniqueHandle(const TUniqueHandle&) = delete;
+    TUniqueHandle& operator=(const TUniqueHandle&) = delete;
 
-    HDC Get() const { return FHandle; }
-    void Reset(HDC DC = nullptr) noexcept;
+    H Get() const { return FHandle; }
+    void Reset(H Handle = nullptr) noexcept {
+        if (FHandle != nullptr) Release{}(FHandle);
+        FHandle = Handle;
+    }
 
 private:
-    HDC FHandle = nullptr;
+    H FHandle = nullptr;
 };
+
+struct TDeleteDCCall {
+    void operator()(HDC DC) const noexcept { DeleteDC(DC); }
+};
+struct TDeleteObjectCall {
+    void operator()(HGDIOBJ Object) const noexcept { DeleteObject(Object); }
+};
+struct TFreeLibraryCall {
+    void operator()(HMODULE Module) const noexcept { FreeLibrary(Module); }
+};
+
+// A device context we created (CreateCompatibleDC): DeleteDC.
+using TDeleteDC = TUniqueHandle<HDC, TDeleteDCCall>;
+
+// A pen, brush, font or bitmap we created: DeleteObject. It must not be selected into a DC any more
+// when it dies (declare it before the TSelectObject that selects it).
+template <class H>
+using TGdiObject = TUniqueHandle<H, TDeleteObjectCall>;
+
+// A library we loaded (LoadLibrary): FreeLibrary.
+using TFreeLibrary = TUniqueHandle<HMODULE, TFreeLibraryCall>;
 
 // A window's device context (GetDC, GetWindowDC): ReleaseDC with the window it came from.
 class TReleaseDC {
@@ -72,32 +101,6 @@ private:
     HDC FHandle;
 };
 
-// A pen, brush, font or bitmap we created: DeleteObject. It must not be selected into a DC any more
-// when it dies (declare it before the TSelectObject that selects it).
-template <class H>
-class TGdiObject {
-public:
-    TGdiObject() = default;
-    explicit TGdiObject(H Handle) : FHandle(Handle) {}
-    ~TGdiObject() { Reset(); }
-    TGdiObject(TGdiObject&& Other) noexcept : FHandle(std::exchange(Other.FHandle, nullptr)) {}
-    TGdiObject& operator=(TGdiObject&& Other) noexcept {
-        if (this != &Other) Reset(std::exchange(Other.FHandle, nullptr));
-        return *this;
-    }
-    TGdiObject(const TGdiObject&) = delete;
-    TGdiObject& operator=(const TGdiObject&) = delete;
-
-    H Get() const { return FHandle; }
-    void Reset(H Handle = nullptr) noexcept {
-        if (FHandle != nullptr) DeleteObject(FHandle);
-        FHandle = Handle;
-    }
-
-private:
-    H FHandle = nullptr;
-};
-
 // An object selected into a DC: selects the object that was there before back when it dies.
 class TSelectObject {
 public:
@@ -117,30 +120,6 @@ public:
 private:
     HDC FDC = nullptr;
     HGDIOBJ FPrevious = nullptr;
-};
-
-// A library we loaded (LoadLibrary): FreeLibrary.
-class TFreeLibrary {
-public:
-    TFreeLibrary() = default;
-    explicit TFreeLibrary(HMODULE Module) : FHandle(Module) {}
-    ~TFreeLibrary() { Reset(); }
-    TFreeLibrary(TFreeLibrary&& Other) noexcept : FHandle(std::exchange(Other.FHandle, nullptr)) {}
-    TFreeLibrary& operator=(TFreeLibrary&& Other) noexcept {
-        if (this != &Other) Reset(std::exchange(Other.FHandle, nullptr));
-        return *this;
-    }
-    TFreeLibrary(const TFreeLibrary&) = delete;
-    TFreeLibrary& operator=(const TFreeLibrary&) = delete;
-
-    HMODULE Get() const { return FHandle; }
-    void Reset(HMODULE Module = nullptr) noexcept {
-        if (FHandle != nullptr) FreeLibrary(FHandle);
-        FHandle = Module;
-    }
-
-private:
-    HMODULE FHandle = nullptr;
 };
 
 }  // namespace forms

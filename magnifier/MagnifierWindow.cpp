@@ -156,14 +156,18 @@ void TMainForm::SizeMagnifier(int AWidth, int AHeight) {
     });
 }
 
+void TMainForm::SizeMagnifierAtPointer(TPoint& Pointer, TRect& Monitor) {
+    GetCursorPoint(Pointer);
+    MonitorRectAt(Pointer.X, Pointer.Y, Monitor);
+    // One more than the monitor's width and height, as every caller passes them.
+    SizeMagnifier(Monitor.Right - Monitor.Left + 1, Monitor.Bottom - Monitor.Top + 1);
+}
+
 void TMainForm::PlaceMagnifier(bool Refresh) {
     IgnoreFailure([&] {
         TPoint Pointer;
-        GetCursorPoint(Pointer);
         TRect Monitor;
-        MonitorRectAt(Pointer.X, Pointer.Y, Monitor);
-        // One more than the monitor's width and height, as every caller passes them.
-        SizeMagnifier(Monitor.Right - Monitor.Left + 1, Monitor.Bottom - Monitor.Top + 1);
+        SizeMagnifierAtPointer(Pointer, Monitor);
         forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
         const TSize Size{Magnifier.Width(), Magnifier.Height()};
         const TBounds Place = MagnifierPlacement(FMode, Pointer, Monitor, Size, FTaskbarHeight);

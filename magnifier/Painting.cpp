@@ -73,10 +73,8 @@ void TMainForm::ZoomBoxPaint(void*) {
     // A failure ends the paint there; what was done stays done.
     IgnoreFailure([&] {
         TPoint P;
-        GetCursorPoint(P);
         TRect R;
-        MonitorRectAt(P.X, P.Y, R);
-        SizeMagnifier(R.Right - R.Left + 1, R.Bottom - R.Top + 1);
+        SizeMagnifierAtPointer(P, R);
 
         // The magnifier goes to the pointer's monitor, then out of the pointer's way; each move
         // keeps its size. Both can happen in one paint.

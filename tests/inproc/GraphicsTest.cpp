@@ -12,6 +12,8 @@
 
 #include "forms/Graphics.h"
 #include "magnifier/core/SmoothResize.h"
+#include "tests/support/Cases.h"
+#include "tests/support/Screen.h"
 
 namespace forms {
 namespace {
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BitmapSize,
                                          SizeCase{"ZeroWidth", 0, 7, 0, false},
                                          SizeCase{"ZeroHeight", 7, 0, 0, false},
                                          SizeCase{"Empty", 0, 0, 0, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         tq::test::CaseName());
 
 TEST(Bitmap, ScanLineCountsRowsFromTheTopOverBottomUpStorage) {
     TBitmap bitmap;
@@ -187,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BitmapBadSize,
                                          BadSize{"IntMax", INT_MAX, INT_MAX},
                                          BadSize{"OneRowTooMany", 65536, 1366},  // 196608 * 1366 > 256 MiB
                                          BadSize{"OneHugeRow", INT_MAX, 1}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         tq::test::CaseName());
 
 // ----------------------------------------------------------------------------------------------------
 // Canvas drawing
@@ -500,18 +502,14 @@ TEST(Owners, FreeLibraryGivesBackItsOwnReferenceOnce) {
 
 constexpr int kRoundsBeyondTheHandleLimit = 70000;
 
-SIZE_T CommitCharge() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
-    return counters.PagefileUsage;
-}
+using tq::test::CommitCharge;
 
 template <class F>
 void ExpectNoGrowth(F Round) {
     for (int i = 0; i < 200; ++i) Round(i);  // warm the heaps and the font cache up
     const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const SIZE_T before = CommitCharge();
+    ASSERT_GT(before, 0u) << "the commit charge cannot be read";
     for (int i = 0; i < kRoundsBeyondTheHandleLimit; ++i) Round(i);
     const SIZE_T after = CommitCharge();
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);

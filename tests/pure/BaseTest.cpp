@@ -12,6 +12,7 @@
 #include "base/CheckedInt.h"
 #include "base/LineMode.h"
 #include "base/Protocol.h"
+#include "tests/support/Cases.h"
 
 namespace tq {
 namespace {
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLineModeCase{"Reading", 3, false, false, true, true, false},
         TLineModeCase{"Seven", 7, true, true, false, false, false},
         TLineModeCase{"MinusOne", -1, true, true, false, false, false}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    tq::test::CaseName());
 
 TEST(CheckedInt, ClampToInt32) {
     EXPECT_EQ(ClampToInt32(0), 0);
