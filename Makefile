@@ -1,17 +1,23 @@
 # The front door. On a fresh Debian machine:
-#   make run     builds and shows the crosshair (under Wine)
+#   make run     builds the program and the host stand-in and shows the crosshair (under Wine)
 #   make test    builds and runs every test layer
 # Each target installs the Debian packages it needs when they are missing.
+#
+#   build/native          the pure core and its tests, natively with the sanitizers (g++)
+#   build/windows         the program, the host stand-in and every test, for Windows (MinGW-w64 g++)
+#   build/clang-windows   the program and the host stand-in with clang, warnings as errors (no tests)
 
 NATIVE  := build/native
 WINDOWS := build/windows
+CLANG   := build/clang-windows
 JOBS    ?= 2
 MAKEFLAGS += --no-print-directory
 ARGS    ?=
 SCENE   ?=
 RIG     := tools/rig
 
-.PHONY: all build build-native build-windows test test-native test-windows run screenshots dist bench clean
+.PHONY: all build build-native build-windows build-program build-clang configure-windows \
+        test test-native test-windows run screenshots dist bench clean
 
 all: build
 
@@ -22,11 +28,27 @@ build-native:
 	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build $(NATIVE) -j$(JOBS)
 
-build-windows:
+configure-windows:
 	@$(RIG)/install-deps.sh build
 	@cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+build-windows: configure-windows
 	@cmake --build $(WINDOWS) -j$(JOBS)
 	@echo "The program: $(WINDOWS)/TQCrossHair.exe"
+
+# The program, the host stand-in and the scene only: what `make run` needs.
+build-program: configure-windows
+	@cmake --build $(WINDOWS) -j$(JOBS) --target TQCrossHair TQHost TQScene
+	@echo "The program: $(WINDOWS)/TQCrossHair.exe"
+
+# The second compiler: clang for x86_64-w64-mingw32 builds the program and the host stand-in with
+# warnings as errors.
+build-clang:
+	@$(RIG)/install-deps.sh clang
+	@cmake -S . -B $(CLANG) -DCMAKE_TOOLCHAIN_FILE=cmake/clang-mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+	    -DTQ_BUILD_TESTS=OFF -DTQ_WERROR=ON >/dev/null
+	@cmake --build $(CLANG) -j$(JOBS) --target TQCrossHair TQHost
+	@echo "Built with clang: $(CLANG)/TQCrossHair.exe"
 
 test: test-native test-windows
 
@@ -39,7 +61,7 @@ test-windows: build-windows
 	@$(RIG)/install-deps.sh test
 	@TQ_RIG_DIR=$(CURDIR)/$(WINDOWS)/rig $(RIG)/session.sh ctest --test-dir $(WINDOWS) --output-on-failure
 
-run: build-windows
+run: build-program
 	@$(RIG)/install-deps.sh run
 	@TQ_SCENE=$(SCENE) $(RIG)/run.sh $(WINDOWS) $(ARGS)
 

@@ -32,7 +32,7 @@ void NotifyHost(std::string_view Text) { SendTextToWindowClass(kHostClassW, Text
 void NotifyRunningInstance(std::string_view Text) { SendTextToWindowClass(kCrossHairClassW, Text); }
 
 void TMainForm::WMCopyData(const COPYDATASTRUCT* Data) {
-    try {
+    IgnoreFailure([&] {
         // Never read beyond cbData bytes; only an exact known text has an effect.
         const std::string text = Data != nullptr ? ReadCopyDataText(Data->lpData, Data->cbData) : std::string();
         switch (ClassifyIncomingText(text)) {
@@ -45,8 +45,7 @@ void TMainForm::WMCopyData(const COPYDATASTRUCT* Data) {
             case TIncomingText::Other:
                 break;
         }
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace tq

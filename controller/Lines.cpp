@@ -65,21 +65,20 @@ bool LinesStandWhereRaised(HWND Horz, HWND Vert) {
 
 }  // namespace
 
-forms::TForm* TMainForm::CreateLineWindow(bool Vertical) {
+std::unique_ptr<forms::TForm> TMainForm::CreateLineWindow(bool Vertical) {
     FLinesShown = false;
     std::unique_ptr<TLineWindow> Line;
-    try {
+    IgnoreFailure([&] {
         Line = std::make_unique<TLineWindow>();
         Line->SetBorderStyle(forms::TBorderStyle::bsNone);
         Line->SetColor(FLineColor);
         const TBounds Initial = InitialLineBounds(Vertical, FLineWidth);
         Line->SetBounds(Initial.Left, Initial.Top, Initial.Width, Initial.Height);
         Line->Handle();  // creates the (still hidden) window with its style and opacity
-    } catch (...) {
-        // The window is handed back as far as it was set up; without a form at all the caller gets
-        // null, and a tick that needs the line fails on it.
-    }
-    return Line.release();
+    });
+    // After a failure the window is handed back as far as it was set up; without a form at all the
+    // caller gets null, and a tick that needs the line fails on it.
+    return Line;
 }
 
 void TMainForm::RunningTimerTimer(void* Sender) {
@@ -122,8 +121,8 @@ void TMainForm::RunningTimerTimer(void* Sender) {
                 if (Window.Color() != FLineColor) Window.SetColor(FLineColor);
                 return Window.Handle();
             };
-            const HWND Horz = LineToRaise(Raised.Horz, FHorzLine);
-            const HWND Vert = LineToRaise(Raised.Vert, FVertLine);
+            const HWND Horz = LineToRaise(Raised.Horz, FHorzLine.get());
+            const HWND Vert = LineToRaise(Raised.Vert, FVertLine.get());
             // The horizontal line first, so that in mode 2 the vertical one ends up above it.
             if (!LinesStandWhereRaised(Horz, Vert)) {
                 if (Horz != nullptr) SetWindowPos(Horz, HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);

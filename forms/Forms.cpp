@@ -192,64 +192,56 @@ LRESULT TWinControl::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void TWinControl::FreeBuffer() noexcept {
-    if (FBufferDC) {
-        SelectObject(FBufferDC, FBufferOldBitmap);
-        DeleteDC(FBufferDC);
-    }
-    if (FBufferBitmap) DeleteObject(FBufferBitmap);
-    FBufferDC = nullptr;
-    FBufferBitmap = nullptr;
-    FBufferOldBitmap = nullptr;
+    FBufferSelection.Reset();
+    FBufferDC.Reset();
+    FBufferBitmap.Reset();
     FBufferSize = SIZE{};
 }
 
 HDC TWinControl::Buffer(HDC Like, int Width, int Height) {
-    if (FBufferDC && FBufferSize.cx == Width && FBufferSize.cy == Height) return FBufferDC;
+    if (FBufferDC.Get() && FBufferSize.cx == Width && FBufferSize.cy == Height) return FBufferDC.Get();
     FreeBuffer();
-    FBufferDC = CreateCompatibleDC(Like);
-    if (!FBufferDC) return nullptr;
-    FBufferBitmap = CreateCompatibleBitmap(Like, Width, Height);
-    if (!FBufferBitmap) {
+    FBufferDC.Reset(CreateCompatibleDC(Like));
+    if (!FBufferDC.Get()) return nullptr;
+    FBufferBitmap.Reset(CreateCompatibleBitmap(Like, Width, Height));
+    if (!FBufferBitmap.Get()) {
         FreeBuffer();
         return nullptr;
     }
-    FBufferOldBitmap = SelectObject(FBufferDC, FBufferBitmap);
+    try {
+        FBufferSelection = TSelectObject(FBufferDC.Get(), FBufferBitmap.Get());
+    } catch (const EFormsError&) {
+        FreeBuffer();  // no buffer: the control paints directly
+        return nullptr;
+    }
     FBufferSize = SIZE{Width, Height};
-    return FBufferDC;
+    return FBufferDC.Get();
 }
 
 void TWinControl::PaintMessage() {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(FHandle, &ps);
-    if (!dc) return;
+    const TEndPaint PaintDC(FHandle);
+    if (!PaintDC.Get()) return;
     RECT client{};
     GetClientRect(FHandle, &client);
-    try {
-        // Double-buffered controls paint into their kept memory bitmap and show it in one blit, so
-        // frequent updates do not flicker; without a buffer they paint directly.
-        HDC buffer = FDoubleBuffered && client.right > 0 && client.bottom > 0
-                         ? Buffer(dc, client.right, client.bottom)
-                         : nullptr;
-        if (buffer) {
-            Paint(buffer, client);
-            BitBlt(dc, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-        } else {
-            Paint(dc, client);
-        }
-    } catch (...) {
-        EndPaint(FHandle, &ps);
-        throw;
+    // Double-buffered controls paint into their kept memory bitmap and show it in one blit, so
+    // frequent updates do not flicker; without a buffer they paint directly.
+    HDC buffer = FDoubleBuffered && client.right > 0 && client.bottom > 0
+                     ? Buffer(PaintDC.Get(), client.right, client.bottom)
+                     : nullptr;
+    if (buffer) {
+        Paint(buffer, client);
+        BitBlt(PaintDC.Get(), 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
+    } else {
+        Paint(PaintDC.Get(), client);
     }
-    EndPaint(FHandle, &ps);
 }
 
 void TWinControl::Paint(HDC DC, const RECT& ClientRect) {
     // The stock DC brush: nothing is made or freed per paint.
-    HGDIOBJ old = SelectObject(DC, GetStockObject(DC_BRUSH));
+    const TSelectObject Brush(DC, GetStockObject(DC_BRUSH));
     SetDCBrushColor(DC, FColor);
     PatBlt(DC, ClientRect.left, ClientRect.top, ClientRect.right - ClientRect.left,
            ClientRect.bottom - ClientRect.top, PATCOPY);
-    SelectObject(DC, old);
 }
 
 TRect TWinControl::BoundsRect() const {

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "controller/core/Types.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "forms/Handles.h"
 
 namespace forms {
 
@@ -36,6 +38,10 @@ template <class T>
 T& Must(T* object, const char* what = "object") {
     if (object == nullptr) throw EFormsError(std::string("missing ") + what);
     return *object;
+}
+template <class T>
+T& Must(const std::unique_ptr<T>& object, const char* what = "object") {
+    return Must(object.get(), what);
 }
 
 // UTF-8 (the core's texts) to UTF-16 (the W APIs) and back.
@@ -154,9 +160,10 @@ private:
     bool FDoubleBuffered = false;
     bool FRealigning = false;
     // The kept buffer of a double-buffered control: made again only when the control's size changes.
-    HDC FBufferDC = nullptr;
-    HBITMAP FBufferBitmap = nullptr;
-    HGDIOBJ FBufferOldBitmap = nullptr;
+    // Released in reverse order: the selection, the DC, then the bitmap.
+    TGdiObject<HBITMAP> FBufferBitmap;
+    TDeleteDC FBufferDC;
+    TSelectObject FBufferSelection;
     SIZE FBufferSize{};
     void FreeBuffer() noexcept;
     HDC Buffer(HDC Like, int Width, int Height);

@@ -9,11 +9,9 @@ namespace forms {
 TScreen Screen;
 
 int TScreen::PixelsPerInch() const {
-    HDC dc = GetDC(nullptr);
-    if (!dc) ThrowLastError("GetDC");
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-    ReleaseDC(nullptr, dc);
-    return dpi;
+    const TReleaseDC dc(nullptr, GetDC(nullptr));
+    if (!dc.Get()) ThrowLastError("GetDC");
+    return GetDeviceCaps(dc.Get(), LOGPIXELSX);
 }
 
 int TScreen::DesktopLeft() const { return GetSystemMetrics(SM_XVIRTUALSCREEN); }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "controller/core/Types.h"
+#include "base/Geometry.h"
 
 namespace forms {
 

@@ -41,40 +41,40 @@ void DrawXorMark(forms::TCanvas& Canvas, const TMark& Mark) {
 }  // namespace
 
 int GetWindowsVersionClass() {
-    try {
-        OSVERSIONINFOA Info{};
-        Info.dwOSVersionInfoSize = sizeof Info;  // 148
+    // Nothing here throws: a failed query gives -1.
+    OSVERSIONINFOA Info{};
+    Info.dwOSVersionInfoSize = sizeof Info;  // 148
+#if defined(__GNUC__)  // GCC and clang: the query is deprecated, and still the one that answers
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        if (!GetVersionExA(&Info)) return -1;
+#endif
+    if (!GetVersionExA(&Info)) return -1;
+#if defined(__GNUC__)
 #pragma GCC diagnostic pop
-        const std::string_view ServicePack(Info.szCSDVersion, strnlen(Info.szCSDVersion, sizeof Info.szCSDVersion));
-        return WindowsVersionClassOf(
-            TVersionReport{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion, ServicePack});
-    } catch (...) {
-        return -1;
-    }
+#endif
+    const std::string_view ServicePack(Info.szCSDVersion, strnlen(Info.szCSDVersion, sizeof Info.szCSDVersion));
+    return WindowsVersionClassOf(
+        TVersionReport{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion, ServicePack});
 }
 
 void TMainForm::CreateCaptureBitmaps() {
     // Both start empty; every paint gives them the size it needs, and only when that differs.
-    FCapture = new forms::TBitmap;
-    FSmoothBitmap = new forms::TBitmap;
+    FCapture = std::make_unique<forms::TBitmap>();
+    FSmoothBitmap = std::make_unique<forms::TBitmap>();
 }
 
 void TMainForm::FreeCaptureBitmaps() {
-    delete std::exchange(FCapture, nullptr);
-    delete std::exchange(FSmoothBitmap, nullptr);
+    FCapture.reset();
+    FSmoothBitmap.reset();
 }
 
 void TMainForm::ZoomBoxPaint(void*) {
     if (!Visible()) return;  // the controller's own flag: nothing before the program is shown
-    try {
+    // A failure ends the paint there; what was done stays done.
+    IgnoreFailure([&] {
         TPoint P;
-        GetCursorPoint(P);
         TRect R;
-        MonitorRectAt(P.X, P.Y, R);
-        SizeMagnifier(R.Right - R.Left + 1, R.Bottom - R.Top + 1);
+        SizeMagnifierAtPointer(P, R);
 
         // The magnifier goes to the pointer's monitor, then out of the pointer's way; each move
         // keeps its size. Both can happen in one paint.
@@ -117,8 +117,8 @@ void TMainForm::ZoomBoxPaint(void*) {
         const TBounds DesktopBounds{forms::Screen.DesktopLeft(), forms::Screen.DesktopTop(), forms::Screen.DesktopWidth(),
                               forms::Screen.DesktopHeight()};
         if (const auto Copy = CaptureCopyRect(G, DesktopBounds))
-            BitBlt(CaptureCanvas.Handle(), Copy->X, Copy->Y, Copy->Width, Copy->Height, Screen.Get(),
-                   G.Origin.X + Copy->X, G.Origin.Y + Copy->Y, kSrcCopy | FCaptureFlag);
+            BitBlt(CaptureCanvas.Handle(), Copy->Left, Copy->Top, Copy->Width, Copy->Height, Screen.Get(),
+                   G.Origin.X + Copy->Left, G.Origin.Y + Copy->Top, kSrcCopy | FCaptureFlag);
 
         // Without CAPTUREBLT the layered line windows are not in the capture: draw the lines.
         const TMark Lines = CrosshairLines(G, FMode, FCaptureFlag, FPaused, FCrossPos, FLineColor);
@@ -169,13 +169,12 @@ void TMainForm::ZoomBoxPaint(void*) {
             case TBoxMark::None:
                 break;
         }
-    } catch (...) {
-        // The paint ends here; what was done stays done.
-    }
+    });
 }
 
 void TMainForm::DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, int PX, int PY) {
-    try {
+    // A failure draws no cursor this time; the paint goes on.
+    IgnoreFailure([&] {
         CURSORINFO Info{};
         // The record's own size: 20 bytes on 32-bit Windows, 24 on 64-bit.
         Info.cbSize = sizeof Info;
@@ -192,9 +191,7 @@ void TMainForm::DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, i
                                  : CursorDrawPosTruePlace(TPoint{X, Y}, TPoint{PX, PY}, Hotspot);
         DrawIconEx(Canvas.Handle(), FCursorDrawPos.X, FCursorDrawPos.Y, Info.hCursor, 0, 0, 0, nullptr,
                    kDrawIconNormal);
-    } catch (...) {
-        // No cursor this time; the paint goes on.
-    }
+    });
 }
 
 }  // namespace tq

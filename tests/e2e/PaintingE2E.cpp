@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "controller/core/Types.h"
+#include "base/Geometry.h"
 #include "forms/Forms.h"
 #include "tests/e2e/E2E.h"
 
@@ -21,34 +21,20 @@ using tq::TBounds;
 using tq::TPoint;
 using tq::TRect;
 
-constexpr wchar_t kController[] = L"TarnquillScreenCrossHairPanel";
+constexpr const wchar_t* kController = tq::kCrossHairClassW;
 constexpr DWORD kLineExStyle = 0x08080020;  // the line windows' extended style
 constexpr DWORD kWait = 15000;              // bound for every wait on the crosshair
 
 // The magnifier: the process's visible form that is neither a line window nor the controller (both
 // of its sides are longer than a line is thick).
 HWND FindMagnifier(DWORD Pid) {
-    struct TSearch {
-        DWORD Pid;
-        HWND Found;
-    } Search{Pid, nullptr};
-    EnumWindows(
-        [](HWND W, LPARAM L) -> BOOL {
-            auto* S = reinterpret_cast<TSearch*>(L);
-            DWORD Owner = 0;
-            GetWindowThreadProcessId(W, &Owner);
-            wchar_t Class[64] = L"";
-            GetClassNameW(W, Class, 64);
-            if (Owner == S->Pid && wcscmp(Class, forms::kFormClass) == 0 && IsWindowVisible(W) &&
-                static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE)) != kLineExStyle && WindowBounds(W).Width > 100 &&
-                WindowBounds(W).Height > 100) {
-                S->Found = W;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&Search));
-    return Search.Found;
+    for (HWND W : e2e::ProcessWindows(Pid)) {
+        if (tq::test::ClassOf(W) == forms::kFormClass && IsWindowVisible(W) &&
+            static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE)) != kLineExStyle && WindowBounds(W).Width > 100 &&
+            WindowBounds(W).Height > 100)
+            return W;
+    }
+    return nullptr;
 }
 
 // A crosshair in mode 2 with the cursor off, quit by its text at the end.

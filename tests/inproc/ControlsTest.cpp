@@ -10,6 +10,8 @@
 #include <string>
 
 #include "forms/Controls.h"
+#include "tests/support/Cases.h"
+#include "tests/support/Screen.h"
 
 namespace forms {
 namespace {
@@ -146,7 +148,7 @@ TEST_P(PanelAlignment, PlacesTheTextAndCentresItVertically) {
 INSTANTIATE_TEST_SUITE_P(Alignments, PanelAlignment,
                          testing::Values(AlignmentCase{"LeftJustify", TAlignment::taLeftJustify, 0, 3},
                                          AlignmentCase{"Centre", TAlignment::taCenter, 60, 95}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         tq::test::CaseName());
 
 struct BevelCase {
     const char* Name;
@@ -187,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                   COLOR_BTNHIGHLIGHT, -1, -1},
         BevelCase{"FrameRaisedOuterLoweredInner", TBevelCut::bvRaised, TBevelCut::bvLowered, COLOR_BTNHIGHLIGHT,
                   COLOR_BTNSHADOW, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    tq::test::CaseName());
 
 // The magnifier's tree at 96 pixels per inch, mode 2, panel size 240: the window 244 x 284, the frame's
 // two bevels 2 pixels on every side, the information panel 120 at the bottom, the zoom area 240 x 160.
@@ -381,12 +383,7 @@ TEST_F(Controls, PaintBoxWithoutOnPaintShowsItsColour) {
 // ----------------------------------------------------------------------------------------------------
 // Leaks: the coordinate bar is written and painted at the timer's rate.
 
-SIZE_T CommitCharge() {  // PagefileUsage: Wine answers PrivateUsage with 0
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
-    return counters.PagefileUsage;
-}
+using tq::test::CommitCharge;
 
 TEST_F(Controls, PaintingTheBarLeaksNothing) {
     auto* bar = Make<TPanel>(&FForm);
@@ -405,6 +402,7 @@ TEST_F(Controls, PaintingTheBarLeaksNothing) {
     };
     for (int i = 0; i < 200; ++i) round(i);
     const SIZE_T before = CommitCharge();
+    ASSERT_GT(before, 0u) << "the commit charge cannot be read";
     // One GDI object lost a round would hold some 100 bytes each: 2 MB and more.
     for (int i = 0; i < 20000; ++i) round(i);
     const SIZE_T after = CommitCharge();
@@ -424,6 +422,7 @@ TEST_F(Controls, RepaintingTheBarOnScreenLeaksNothing) {
     };
     for (int i = 0; i < 100; ++i) round(i);
     const SIZE_T before = CommitCharge();
+    ASSERT_GT(before, 0u) << "the commit charge cannot be read";
     for (int i = 0; i < 1000; ++i) round(i);
     const SIZE_T after = CommitCharge();
     // A device context or buffer bitmap lost a paint would hold hundreds of bytes to kilobytes each.

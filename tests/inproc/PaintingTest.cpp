@@ -19,6 +19,8 @@
 #include "forms/Graphics.h"
 #include "magnifier/core/PaintGeometry.h"
 #include "magnifier/core/SmoothResize.h"
+#include "tests/support/Cases.h"
+#include "tests/support/Screen.h"
 
 namespace tq {
 namespace {
@@ -82,10 +84,8 @@ public:
     bool WaitUntilOnScreen() const {
         for (int i = 0; i < 100; ++i) {
             Application.ProcessMessages();
-            HDC Screen = GetDC(nullptr);
-            const COLORREF a = GetPixel(Screen, FLeft + 1, FTop + 2);
-            const COLORREF b = GetPixel(Screen, FLeft + FWidth - 2, FTop + FHeight - 3);
-            ReleaseDC(nullptr, Screen);
+            const COLORREF a = test::ScreenPixel(FLeft + 1, FTop + 2);
+            const COLORREF b = test::ScreenPixel(FLeft + FWidth - 2, FTop + FHeight - 3);
             if (a == At(FLeft + 1, FTop + 2) && b == At(FLeft + FWidth - 2, FTop + FHeight - 3)) return true;
             Sleep(20);
         }
@@ -320,7 +320,7 @@ TEST_P(PaintingZoom, ShowsThePatternEnlarged) {
 INSTANTIATE_TEST_SUITE_P(Painting, PaintingZoom,
                          ::testing::Values(ZoomCase{"Square2", 2, false}, ZoomCase{"Square4", 4, false},
                                            ZoomCase{"Smooth2", 2, true}, ZoomCase{"Smooth1IsACopy", 1, true}),
-                         [](const ::testing::TestParamInfo<ZoomCase>& Info) { return std::string(Info.param.Name); });
+                         tq::test::CaseName());
 
 // ---- Lines and crosses without CAPTUREBLT ------------------------------------------------------------
 
@@ -395,9 +395,7 @@ TEST_P(PaintingCentreBox, OutlinesThePointersPixelAtZoom6) {
 
 INSTANTIATE_TEST_SUITE_P(Painting, PaintingCentreBox,
                          ::testing::Values(CentreBoxCase{"Square", false}, CentreBoxCase{"Smooth", true}),
-                         [](const ::testing::TestParamInfo<CentreBoxCase>& Info) {
-                             return std::string(Info.param.Name);
-                         });
+                         tq::test::CaseName());
 
 // ---- The cursor --------------------------------------------------------------------------------------
 
@@ -456,7 +454,7 @@ INSTANTIATE_TEST_SUITE_P(Painting, PaintingCursor,
                          ::testing::Values(CursorCase{"AtItsOwnSizeSquare3", 3, false, false},
                                            CursorCase{"AtItsOwnSizeSmooth2", 2, false, true},
                                            CursorCase{"ZoomedSquare4", 4, true, false}),
-                         [](const ::testing::TestParamInfo<CursorCase>& Info) { return std::string(Info.param.Name); });
+                         tq::test::CaseName());
 
 // ---- The desktop's edge, bad zooms -------------------------------------------------------------------
 
@@ -515,12 +513,7 @@ TEST(PaintingVersion, WineReportsWindows7SoTheCaptureTakesLayeredWindows) {
 
 // ---- Leaks -------------------------------------------------------------------------------------------
 
-SIZE_T CommitCharge() {
-    PROCESS_MEMORY_COUNTERS Counters{};
-    Counters.cb = sizeof Counters;
-    EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &Counters, sizeof Counters));
-    return Counters.PagefileUsage;  // Wine answers PrivateUsage with 0
-}
+using test::CommitCharge;
 
 // Each paint takes a screen DC and, with the cursor on, the icon's two bitmaps: one of them lost a
 // paint would use up Wine's 65536 GDI handles long before the end, and the last paints would fail.
@@ -540,6 +533,7 @@ TEST_F(Painting, ThousandsOfPaintsLeakNothing) {
     for (int i = 0; i < 300; ++i) Round(i);
     const DWORD GdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const SIZE_T Before = CommitCharge();
+    ASSERT_GT(Before, 0u) << "the commit charge cannot be read";
     constexpr int kPaints = 34000;
     for (int i = 0; i < kPaints; ++i) {
         Round(i);
