@@ -19,6 +19,7 @@
 
 #include "controller/core/Types.h"
 #include "forms/Forms.h"
+#include "magnifier/ZoomFrame.h"
 
 namespace forms {
 class TPanel;
@@ -134,6 +135,8 @@ public:
     // Frees FCapture, then FSmoothBitmap, each field set to null before its bitmap goes.
     void FreeCaptureBitmaps();
     void DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, int PX, int PY);
+    // The cursor now showing and its hotspot; null when none is showing or its image cannot be read.
+    HCURSOR CurrentCursor(TPoint& Hotspot);
 
     const std::vector<std::string>& Positions() const { return FPositions; }
 
@@ -173,6 +176,7 @@ public:
     bool FLinesShown = false;
     forms::TBitmap* FCapture = nullptr;      // owned: freed in FormDestroy
     forms::TBitmap* FSmoothBitmap = nullptr; // owned: freed in FormDestroy
+    TZoomFrame FZoomFrame;                   // the zoom box paint's memory (magnifier/Painting.cpp)
     int FMode = 0;
     int FLineWidth = 0;
     int FHotKeyCommand = 0;

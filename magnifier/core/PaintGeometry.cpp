@@ -123,6 +123,10 @@ std::optional<TCaptureCopy> CaptureCopyRect(const TCaptureGeometry& Geometry, co
                         Narrow(Bottom - Top)};
 }
 
+bool CopyCoversCapture(const TCaptureGeometry& Geometry, const std::optional<TCaptureCopy>& Copy) {
+    return Copy && *Copy == TCaptureCopy{0, 0, Geometry.Width, Geometry.Height};
+}
+
 TColor MarkPenColor(TColor LineColor) { return LineColor ^ 0xFFFFFFu; }
 
 TPoint LinePosition(const TCaptureGeometry& Geometry, bool Paused, TPoint CrossPos) {

@@ -83,6 +83,9 @@ struct TCaptureCopy {
 };
 std::optional<TCaptureCopy> CaptureCopyRect(const TCaptureGeometry& Geometry, const TBounds& Desktop);
 
+// Whether that copy writes every pixel of the capture, which then needs no clearing first.
+bool CopyCoversCapture(const TCaptureGeometry& Geometry, const std::optional<TCaptureCopy>& Copy);
+
 // Bytes of a 24-bit bitmap with rows aligned to 4 bytes (0 for an empty or negative size; the
 // largest int64_t for a size whose byte count does not fit 64 bits).
 int64_t Bitmap24Bytes(int64_t Width, int64_t Height);
