@@ -45,16 +45,20 @@ void DrawCursorImage(forms::TCanvas& Canvas, HCURSOR Cursor, TPoint At) {
     DrawIconEx(Canvas.Handle(), At.X, At.Y, Cursor, 0, 0, 0, nullptr, kDrawIconNormal);
 }
 
-// A paint straight on the window that ends without its picture leaves the box's colour there, as a
-// paint of the platform's cycle does (it fills the box before the picture is drawn).
+// A paint that ends without its picture: what the box shows is no longer known, and a paint straight
+// on the window leaves the box's colour there, as a paint of the platform's cycle does (it fills the
+// box before the picture is drawn).
 struct TColourUnlessShown {
-    forms::TPaintBox* Box;  // null: nothing to do
+    TFrameMemory& Memory;
+    forms::TPaintBox* Box;  // null: not painting straight on the window
     bool Done = false;      // the box shows the paint's picture
-    explicit TColourUnlessShown(forms::TPaintBox* ABox) : Box(ABox) {}
+    TColourUnlessShown(TFrameMemory& AMemory, forms::TPaintBox* ABox) : Memory(AMemory), Box(ABox) {}
     TColourUnlessShown(const TColourUnlessShown&) = delete;
     TColourUnlessShown& operator=(const TColourUnlessShown&) = delete;
     ~TColourUnlessShown() {
-        if (Box == nullptr || Done) return;
+        if (Done) return;
+        Memory.Forget();
+        if (Box == nullptr) return;
         try {
             HDC DC = Box->Canvas().Handle();
             const HGDIOBJ Previous = SelectObject(DC, GetStockObject(DC_BRUSH));
@@ -98,13 +102,16 @@ void TMainForm::FreeCaptureBitmaps() {
 }
 
 void TMainForm::ZoomBoxPaint(void*) {
-    if (!Visible()) return;  // the controller's own flag: nothing before the program is shown
+    if (!Visible()) {  // the controller's own flag: nothing before the program is shown
+        FZoomFrame.Shown.Forget();
+        return;
+    }
     forms::TPaintBox* PaintBox = FZoomBox;
     // A paint straight on the window (a tick's refresh) may leave the window alone when it already
     // shows this very picture; the platform's paint cycle always draws, into the box's buffer.
     const bool Direct = PaintBox != nullptr && PaintBox->PaintingDirect();
     // Whatever ends the paint early, straight on the window it leaves the box's colour.
-    TColourUnlessShown Shown(Direct ? PaintBox : nullptr);
+    TColourUnlessShown Shown(FZoomFrame.Shown, Direct ? PaintBox : nullptr);
     try {
         TPoint P;
         if (Direct && FZoomFrame.TickPointer) {
