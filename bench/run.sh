@@ -163,7 +163,7 @@ if [ -z "$wine_note" ] && [ -f "$out/wine-program.txt" ]; then
     echo
     echo "In process under Wine (wall time and CPU time of one call; medians when repeated):"
     medians=$(grep -E '_median ' "$out/wine-program.txt" || true)
-    if [ -n "$medians" ]; then echo "$medians"; else grep -E '^(StillTick|InPlaceRefresh|MovingRefresh|Paint|Capture)' "$out/wine-program.txt"; fi
+    if [ -n "$medians" ]; then echo "$medians"; else grep -E '^(StillTick|InPlaceRefresh|MovingRefresh|Paint|StillRefresh|Capture)' "$out/wine-program.txt"; fi
     echo
     cat "$out/cpu.txt"
     echo
