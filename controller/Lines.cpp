@@ -68,6 +68,18 @@ void PlaceLine(forms::TForm& Line, const TBounds& Bounds, bool Raise) {
         forms::ThrowLastError("SetWindowPos");
 }
 
+// Hands the tick's pointer to the paint that the tick runs, for that paint only.
+class THandedPointer {
+public:
+    THandedPointer(TZoomFrame& Frame, TPoint P) : FFrame(Frame) { FFrame.TickPointer = P; }
+    ~THandedPointer() { FFrame.TickPointer.reset(); }
+    THandedPointer(const THandedPointer&) = delete;
+    THandedPointer& operator=(const THandedPointer&) = delete;
+
+private:
+    TZoomFrame& FFrame;
+};
+
 // The same for the lines a refresh raises (null: not raised in this mode): the last one raised on top
 // of everything, the other right below it.
 bool LinesStandWhereRaised(HWND Horz, HWND Vert) {
@@ -156,16 +168,11 @@ void TMainForm::RunningTimerTimer(void* Sender) {
         if (Vert != nullptr) PlaceLine(*Vert, Lines.Vert, RaiseVert);
 
         forms::Must(FCoordPanel, "coordinate bar").SetCaptionNow(forms::Widen(ReadoutText(FPaused, FCrossPos, P)));
-        // ZoomBoxPaint runs now, inside the tick, with the pointer read above.
+        // ZoomBoxPaint runs now, inside the tick, straight on the box's window and with the pointer
+        // read above.
         forms::TPaintBox& Box = forms::Must(FZoomBox, "zoom box");
-        FZoomFrame.TickPointer = P;
-        try {
-            Box.PaintDirect();
-        } catch (...) {
-            FZoomFrame.TickPointer.reset();
-            throw;
-        }
-        FZoomFrame.TickPointer.reset();
+        const THandedPointer Handed(FZoomFrame, P);
+        Box.PaintDirect();
     }
 
     FTickCount = SettledTickCount(FTickCount);
