@@ -95,7 +95,7 @@ void MovingRefresh(benchmark::State& State) {
 BENCHMARK(MovingRefresh);
 
 // The parts of a refresh on their own: the two raises into the top-most band, and the readout with
-// the zoom box's repaint (the stand-in paints nothing).
+// the zoom box's paint, both painted at once as the tick does (the stand-in box paints nothing).
 void RaiseOnly(benchmark::State& State) {
     auto Form = MakeController();
     constexpr UINT Flags = SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW;
@@ -111,8 +111,8 @@ void ReadoutOnly(benchmark::State& State) {
     auto Form = MakeController();
     int I = 0;
     for (auto _ : State) {
-        Form->FCoordPanel->SetCaption(++I % 2 ? L"X , Y = 300 , 400" : L"X , Y = 310 , 410");
-        Form->FZoomBox->Repaint();
+        Form->FCoordPanel->SetCaptionNow(++I % 2 ? L"X , Y = 300 , 400" : L"X , Y = 310 , 410");
+        Form->FZoomBox->PaintDirect();
         forms::Application.ProcessMessages();
     }
 }
