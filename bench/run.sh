@@ -11,6 +11,7 @@
 # Settings (environment):
 #   TQ_BENCH_WINE=0   native only
 #   TQ_BENCH_CPU_SECONDS   length of each CPU-use measurement, default 20
+#   TQ_BENCH_CPU_ROUNDS    rounds of the CPU-use measurement (program and floor alternately), default 3
 #   JOBS              parallel build jobs, default 2
 #
 # Installs the Debian packages it needs when they are missing. For Windows, Google Benchmark and pixman
@@ -95,7 +96,7 @@ echo "== native" >&2
 # ---- Windows, under Wine
 wine_note=""
 if [ "$wine" = 1 ]; then
-    need g++-mingw-w64-x86-64-posix wine64 xvfb make
+    need g++-mingw-w64-x86-64-posix wine64 xvfb make xdotool
     if benchmark_src=$(debian_source benchmark) && pixman_src=$(debian_source pixman); then
         pixman_root=$out/pixman-mingw
         if [ ! -f "$pixman_root/lib/libpixman-1.a" ]; then
@@ -123,16 +124,19 @@ if [ "$wine" = 1 ]; then
         cmake -S "$root" -B "$out/program" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
             -DCMAKE_BUILD_TYPE=Release -DTQ_BENCHMARK_SOURCE="$benchmark_src" \
             >"$out/program-configure.log" 2>&1 || { cat "$out/program-configure.log" >&2; exit 1; }
-        cmake --build "$out/program" -j"$jobs" --target wine_bench TQCrossHair >"$out/program-build.log" 2>&1 || {
+        cmake --build "$out/program" -j"$jobs" --target wine_bench TQCrossHair TQFloor TQLatency >"$out/program-build.log" 2>&1 || {
             cat "$out/program-build.log" >&2; exit 1; }
         echo "== wine, in process: tick and paint" >&2
         TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
             timeout --kill-after=10 900 wine64 "$out/program/wine_bench.exe" --benchmark_color=false \
             "${flags[@]}" | tr -d '\r' | tee "$out/wine-program.txt"
-        echo "== wine, the whole program's CPU use" >&2
+        echo "== wine, the whole program's CPU use beside the floor of its design" >&2
         TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
-            timeout --kill-after=10 300 "$root/bench/cpu.sh" "$out/program/TQCrossHair.exe" "${TQ_BENCH_CPU_SECONDS:-20}" |
+            timeout --kill-after=10 2400 "$root/bench/cpu.sh" "$out/program/TQCrossHair.exe" "${TQ_BENCH_CPU_SECONDS:-20}" |
             tee "$out/cpu.txt"
+        echo "== wine, the lines' lag behind the pointer beside the floor's" >&2
+        TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
+            timeout --kill-after=10 600 wine64 "$out/program/TQLatency.exe" | tr -d '\r' | tee "$out/latency.txt"
     else
         wine_note="(no Wine run: Debian's source packages of Google Benchmark or pixman could not be had)"
     fi

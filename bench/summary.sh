@@ -76,12 +76,15 @@ done
 while IFS='|' read -r s c w f; do [ -n "$s" ] && row "$s" "$c" "$w" "$f"; done <<<"$program"
 
 # The whole program's CPU use, at rest and moving, in percent of one core.
+# When the measurement went round several times, only its medians (lines "CPU median ...") are shown.
 cpu=$(clean "$dir/cpu.txt" | awk '
-    $1 == "CPU" {
+    $1 == "CPU" && $0 ~ / program / {
         line = $0; sub(/^CPU +/, "", line)
+        if (line ~ /^median /) { sub(/^median +/, "", line); medians = 1 }
         split(line, part, / +program +/)
-        printf "cpu|%s|wine|program %s\n", part[1], part[2]
-    }' | sed -E 's/ +/ /g')
+        out[++n] = sprintf("cpu|%s|wine|program %s", part[1], part[2]); isMedian[n] = ($2 == "median")
+    }
+    END { for (i = 1; i <= n; ++i) if (!medians || isMedian[i]) print out[i] }' | sed -E 's/ +/ /g')
 if [ -n "$cpu" ]; then
     while IFS='|' read -r s c w f; do row "$s" "$c" "$w" "$f"; done <<<"$cpu"
 else

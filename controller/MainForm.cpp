@@ -59,6 +59,8 @@ void TMainForm::CreateParams(forms::TCreateParams& Params) {
 }
 
 LRESULT TMainForm::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
+    // The monitors or the desktop may have changed: the kept layout is read again at its next use.
+    if (Msg == WM_DISPLAYCHANGE || Msg == WM_SETTINGCHANGE) forms::Screen.LayoutChanged();
     switch (Msg) {
         case WM_COPYDATA:
             WMCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));

@@ -24,6 +24,7 @@
 #include "base/Protocol.h"
 #include "forms/Forms.h"
 #include "forms/Handles.h"
+#include "magnifier/ZoomFrame.h"
 
 namespace forms {
 class TPanel;
@@ -138,6 +139,8 @@ public:
     // Frees FCapture, then FSmoothBitmap.
     void FreeCaptureBitmaps();
     void DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, int PX, int PY);
+    // The cursor now showing and its hotspot; null when none is showing or its image cannot be read.
+    HCURSOR CurrentCursor(TPoint& Hotspot);
 
     const std::vector<std::string>& Positions() const { return FPositions; }
 
@@ -180,6 +183,7 @@ public:
     bool FLinesShown = false;
     std::unique_ptr<forms::TBitmap> FCapture;
     std::unique_ptr<forms::TBitmap> FSmoothBitmap;
+    TZoomFrame FZoomFrame;                   // the zoom box paint's memory (magnifier/Painting.cpp)
     int FMode = 0;
     int FLineWidth = 0;
     int FHotKeyCommand = 0;

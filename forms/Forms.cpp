@@ -15,12 +15,13 @@ constexpr UINT kDeactivateMessage = WM_APP + 0x100;
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
-void RegisterClassOnce(const wchar_t* Name, WNDPROC Proc) {
+void RegisterClassOnce(const wchar_t* Name, WNDPROC Proc, UINT Style = 0) {
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
     if (GetClassInfoExW(Instance(), Name, &existing)) return;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
+    wc.style = Style;
     wc.lpfnWndProc = Proc;
     wc.hInstance = Instance();
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -98,6 +99,9 @@ HWND TWinControl::Handle() {
 
 void TWinControl::CreateParams(TCreateParams& Params) {
     Params.ClassName = kControlClass;
+    // Each control keeps a device context of its own: getting it for a paint asks the window system
+    // for nothing as long as the window has not moved.
+    Params.ClassStyle = CS_OWNDC;
     Params.Style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     Params.ExStyle = 0;
     Params.X = FBounds.Left;
@@ -111,7 +115,7 @@ void TWinControl::CreateHandle() {
     TCreateParams params;
     CreateParams(params);
     if ((params.Style & WS_CHILD) && !params.WndParent) throw EFormsError("control without a parent window");
-    RegisterClassOnce(params.ClassName.c_str(), &TWinControl::WindowProc);
+    RegisterClassOnce(params.ClassName.c_str(), &TWinControl::WindowProc, params.ClassStyle);
     if (FVisible) params.Style |= WS_VISIBLE;
     HWND wnd = CreateWindowExW(params.ExStyle, params.ClassName.c_str(), params.Caption.c_str(), params.Style,
                                params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr,
@@ -221,18 +225,29 @@ HDC TWinControl::Buffer(HDC Like, int Width, int Height) {
 void TWinControl::PaintMessage() {
     const TEndPaint PaintDC(FHandle);
     if (!PaintDC.Get()) return;
+    PaintOn(PaintDC.Get());
+}
+
+void TWinControl::PaintNow() {
+    if (!FHandle) return;
+    const TReleaseDC DC(FHandle, GetDC(FHandle));
+    if (!DC.Get()) ThrowLastError("GetDC");
+    PaintOn(DC.Get());
+}
+
+void TWinControl::PaintOn(HDC DC) {
+    BeforePaint();
     RECT client{};
     GetClientRect(FHandle, &client);
     // Double-buffered controls paint into their kept memory bitmap and show it in one blit, so
     // frequent updates do not flicker; without a buffer they paint directly.
-    HDC buffer = FDoubleBuffered && client.right > 0 && client.bottom > 0
-                     ? Buffer(PaintDC.Get(), client.right, client.bottom)
-                     : nullptr;
+    HDC buffer =
+        FDoubleBuffered && client.right > 0 && client.bottom > 0 ? Buffer(DC, client.right, client.bottom) : nullptr;
     if (buffer) {
         Paint(buffer, client);
-        BitBlt(PaintDC.Get(), 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
+        BitBlt(DC, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
     } else {
-        Paint(PaintDC.Get(), client);
+        Paint(DC, client);
     }
 }
 
@@ -346,6 +361,7 @@ TForm::~TForm() {
 void TForm::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
     Params.ClassName = kFormClass;
+    Params.ClassStyle = 0;
     Params.Caption = FCaption;
     Params.Style = WS_POPUP | WS_CLIPCHILDREN;
     if (FBorderStyle == TBorderStyle::bsDialog) Params.Style |= WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;

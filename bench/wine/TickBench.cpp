@@ -85,7 +85,7 @@ void MovingRefresh(benchmark::State& State) {
 BENCHMARK(MovingRefresh);
 
 // The parts of a refresh on their own: the two raises into the top-most band, and the readout with
-// the zoom box's repaint (the stand-in paints nothing).
+// the zoom box's paint, both painted at once as the tick does (the stand-in box paints nothing).
 void RaiseOnly(benchmark::State& State) {
     const auto Lines = MakeController();
     TMainForm* const Form = Lines->Form.get();
@@ -103,8 +103,8 @@ void ReadoutOnly(benchmark::State& State) {
     TMainForm* const Form = Lines->Form.get();
     int I = 0;
     for (auto _ : State) {
-        Form->FCoordPanel->SetCaption(++I % 2 ? L"X , Y = 300 , 400" : L"X , Y = 310 , 410");
-        Form->FZoomBox->Repaint();
+        Form->FCoordPanel->SetCaptionNow(++I % 2 ? L"X , Y = 300 , 400" : L"X , Y = 310 , 410");
+        Form->FZoomBox->PaintDirect();
         forms::Application.ProcessMessages();
     }
 }

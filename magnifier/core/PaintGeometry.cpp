@@ -104,6 +104,10 @@ std::optional<TBounds> CaptureCopyRect(const TCaptureGeometry& Geometry, const T
                         Narrow(Bottom - Top)};
 }
 
+bool CopyCoversCapture(const TCaptureGeometry& Geometry, const std::optional<TBounds>& Copy) {
+    return Copy && *Copy == TBounds{0, 0, Geometry.Width, Geometry.Height};
+}
+
 TColor MarkPenColor(TColor LineColor) { return LineColor ^ 0xFFFFFFu; }
 
 TPoint LinePosition(const TCaptureGeometry& Geometry, bool Paused, TPoint CrossPos) {

@@ -79,6 +79,9 @@ std::optional<TCaptureGeometry> CaptureGeometry(TPoint Pointer, int32_t BoxWidth
 // off the desktop.
 std::optional<TBounds> CaptureCopyRect(const TCaptureGeometry& Geometry, const TBounds& Desktop);
 
+// Whether that copy writes every pixel of the capture, which then needs no clearing first.
+bool CopyCoversCapture(const TCaptureGeometry& Geometry, const std::optional<TBounds>& Copy);
+
 // Bitmap24Bytes, the byte count of a capture or smooth bitmap, is the pixel view's: base/Pixels24.h.
 
 // ---- Marks drawn into the capture ------------------------------------------------------------

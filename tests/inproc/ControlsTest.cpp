@@ -114,6 +114,31 @@ TEST_F(Controls, PanelCaptionReachesTheScreenAfterRepaint) {
     EXPECT_GT(CountPixels(*Grab(*bar), 0), 10);
 }
 
+// The readout is written at the timer's rate: painted at once, without a paint cycle.
+TEST_F(Controls, PanelCaptionNowPaintsAtOnceWithoutAPaintCycle) {
+    auto* bar = Make<TPanel>(&FForm);
+    bar->SetBounds(0, 0, 200, 20);
+    bar->SetColor(kBarGrey);
+    bar->SetDoubleBuffered(true);
+    bar->Repaint();
+    EXPECT_EQ(CountPixels(*Grab(*bar), 0), 0);
+    bar->SetCaptionNow(L"X , Y = 12 , 34");
+    EXPECT_FALSE(HasPendingPaint(*bar)) << "no paint asked of the platform";
+    EXPECT_EQ(bar->Caption(), L"X , Y = 12 , 34");
+    auto shown = Grab(*bar);
+    EXPECT_GT(CountPixels(*shown, 0), 10) << "the text is on the screen";
+    // The same as the platform's paint.
+    auto printed = Print(*bar);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(PixelAt(*shown, x, y), PixelAt(*printed, x, y)) << x << "," << y;
+    // The same text again paints nothing: what was drawn over the bar stays.
+    HDC dc = GetDC(bar->Handle());
+    PatBlt(dc, 0, 0, 200, 20, WHITENESS);
+    ReleaseDC(bar->Handle(), dc);
+    bar->SetCaptionNow(L"X , Y = 12 , 34");
+    EXPECT_EQ(CountPixels(*Grab(*bar), 0xFFFFFF), 200 * 20);
+}
+
 struct AlignmentCase {
     const char* Name;
     TAlignment Alignment;
@@ -351,6 +376,43 @@ TEST_F(Controls, PaintBoxCallsOnPaintAtRepaintWithAWorkingCanvas) {
     const int before = paints;
     box->Repaint();
     EXPECT_EQ(paints, before + 1);
+}
+
+// Painted straight on the window, the box is neither filled nor buffered: what OnPaint leaves undrawn
+// keeps what the window showed.
+TEST_F(Controls, PaintBoxPaintsDirectlyWithoutFillingOrAPaintCycle) {
+    auto* zoom = Make<TPanel>(&FForm);
+    zoom->SetBevelOuter(TBevelCut::bvNone);
+    zoom->SetAlign(TAlign::alClient);
+    zoom->SetDoubleBuffered(true);
+    auto* box = Make<TPaintBox>(zoom);
+    box->SetAlign(TAlign::alClient);
+    Application.ProcessMessages();
+    TColor colour = 0x0000FF;
+    bool direct = false;
+    box->OnPaint = [&](void*) {
+        direct = box->PaintingDirect();
+        TCanvas& canvas = box->Canvas();
+        canvas.Brush().SetColor(colour);
+        canvas.FillRect(TRect{0, 0, 10, 10});
+    };
+    box->Repaint();
+    EXPECT_FALSE(direct);
+    EXPECT_EQ(PixelAt(*Grab(*box), 20, 20), box->Color());
+
+    colour = 0x00FF00;
+    HDC dc = GetDC(box->Handle());
+    PatBlt(dc, 0, 0, 40, 40, BLACKNESS);
+    ReleaseDC(box->Handle(), dc);
+    box->PaintDirect();
+    EXPECT_TRUE(direct);
+    EXPECT_FALSE(box->Painting());
+    EXPECT_THROW(box->Canvas(), EFormsError);
+    EXPECT_FALSE(HasPendingPaint(*box));
+    auto shown = Grab(*box);
+    EXPECT_EQ(PixelAt(*shown, 5, 5), TColor{0x00FF00}) << "drawn";
+    EXPECT_EQ(PixelAt(*shown, 20, 20), TColor{0}) << "not filled: the window keeps what it showed";
+    EXPECT_EQ(PixelAt(*shown, 60, 60), box->Color());
 }
 
 TEST_F(Controls, AFailingOnPaintReachesTheApplicationAndEndsThePaint) {

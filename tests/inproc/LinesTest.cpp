@@ -52,6 +52,7 @@ public:
     TPositionRequests& operator=(const TPositionRequests&) = delete;
 
     size_t Count() const { return FFlags.size(); }
+    const std::vector<UINT>& Flags() const { return FFlags; }
     void Clear() { FFlags.clear(); }
 
 private:
@@ -358,6 +359,49 @@ TEST(TickCycle, ARefreshRaisesTheLinesPastShownWindowsOnly) {
     EXPECT_EQ(Vert.Count(), 1u);
     EXPECT_TRUE(IsAbove(C.Vert(), C.Horz()));
     EXPECT_TRUE(IsAbove(C.Horz(), Above.Handle()));
+}
+
+// A move that also has to raise the lines asks once per line window: position, size and the
+// top-most band together.
+TEST(TickCycle, AMoveTakesOneWindowPositionCallPerLine) {
+    TLinesController C(2);
+    C.Form->ShowWindows();
+    C.SettleAt({300, 400});
+    forms::TForm Above;
+    Above.SetBounds(0, 0, 50, 50);
+    SetWindowPos(Above.Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ASSERT_TRUE(IsAbove(Above.Handle(), C.Vert()));
+    TPositionRequests Horz(C.Horz());
+    TPositionRequests Vert(C.Vert());
+    SetCursorPos(320, 430);
+    C.Tick();
+    ASSERT_EQ(Horz.Count(), 1u);
+    ASSERT_EQ(Vert.Count(), 1u);
+    for (const UINT Flags : {Horz.Flags()[0], Vert.Flags()[0]})
+        EXPECT_EQ(Flags & (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER), 0u) << std::hex << Flags;
+    EXPECT_EQ(WindowBounds(C.Horz()).Top, 430);
+    EXPECT_EQ(WindowBounds(C.Vert()).Left, 320);
+    EXPECT_TRUE(IsAbove(C.Vert(), C.Horz()));
+    EXPECT_TRUE(IsAbove(C.Horz(), Above.Handle()));
+
+    // On top already: a move only moves, still in one call each.
+    Horz.Clear();
+    Vert.Clear();
+    SetCursorPos(321, 431);
+    C.Tick();
+    ASSERT_EQ(Horz.Count(), 1u);
+    ASSERT_EQ(Vert.Count(), 1u);
+    for (const UINT Flags : {Horz.Flags()[0], Vert.Flags()[0]}) {
+        EXPECT_NE(Flags & SWP_NOZORDER, 0u) << std::hex << Flags;
+        EXPECT_EQ(Flags & SWP_NOMOVE, 0u) << std::hex << Flags;
+    }
+    TRect M;
+    MonitorRectAt(321, 431, M);
+    EXPECT_EQ(WindowBounds(C.Horz()), (TBounds{M.Left, 431, M.Right - M.Left + 1, 1}));
+    EXPECT_EQ(WindowBounds(C.Vert()), (TBounds{321, M.Top, 1, M.Bottom - M.Top + 1}));
+    EXPECT_EQ(C.Form->FHorzLine->Bounds(), WindowBounds(C.Horz())) << "the form layer follows the window";
+    EXPECT_EQ(C.Form->FVertLine->Bounds(), WindowBounds(C.Vert()));
 }
 
 TEST(TickCycle, PausedTheLinesStayAndTheReadoutGivesTheOffset) {

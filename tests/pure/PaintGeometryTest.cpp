@@ -170,6 +170,7 @@ struct CopyCase {
     TPoint Pointer;
     TBounds Desktop;
     std::optional<TBounds> Expected;
+    bool CoversAll = false;  // the copy writes every pixel: no clearing needed
 };
 
 class CaptureCopyTable : public testing::TestWithParam<CopyCase> {};
@@ -180,9 +181,18 @@ TEST_P(CaptureCopyTable, CopiesOnlyWhatLiesOnTheDesktop) {
     EXPECT_EQ(CaptureCopyRect(*CaptureGeometry(C.Pointer, 240, 160, 2, false), C.Desktop), C.Expected);
 }
 
+TEST_P(CaptureCopyTable, NeedsNoClearingOnlyWhenItCoversTheWholeCapture) {
+    const CopyCase& C = GetParam();
+    const TCaptureGeometry G = *CaptureGeometry(C.Pointer, 240, 160, 2, false);
+    EXPECT_EQ(CopyCoversCapture(G, CaptureCopyRect(G, C.Desktop)), C.CoversAll);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     PaintGeometry, CaptureCopyTable,
-    testing::Values(CopyCase{"Inside", {600, 350}, {0, 0, 1920, 1080}, TBounds{0, 0, 121, 81}},
+    testing::Values(CopyCase{"Inside", {600, 350}, {0, 0, 1920, 1080}, TBounds{0, 0, 121, 81}, true},
+                    CopyCase{"JustInsideTheCorner", {60, 40}, {0, 0, 1920, 1080}, TBounds{0, 0, 121, 81}, true},
+                    CopyCase{"OnePixelPastTheLeft", {59, 40}, {0, 0, 1920, 1080}, TBounds{1, 0, 120, 81}},
+                    CopyCase{"OnePixelPastTheBottom", {600, 1040}, {0, 0, 1920, 1080}, TBounds{0, 0, 121, 80}},
                     CopyCase{"TopLeftCorner", {10, 5}, {0, 0, 1920, 1080}, TBounds{50, 35, 71, 46}},
                     CopyCase{"BottomRightCorner", {1919, 1079}, {0, 0, 1920, 1080}, TBounds{0, 0, 61, 41}},
                     CopyCase{"NegativeDesktop", {-1270, -1020}, {-1280, -1024, 3200, 2104},
