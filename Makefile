@@ -10,7 +10,7 @@ MAKEFLAGS += --no-print-directory
 ARGS    ?=
 RIG     := tools/rig
 
-.PHONY: all build build-native build-windows test test-native test-windows run bench clean
+.PHONY: all build build-native build-windows test test-native test-windows test-fuzz run bench fuzz clean
 
 all: build
 
@@ -27,7 +27,7 @@ build-windows:
 	@cmake --build $(WINDOWS) -j$(JOBS)
 	@echo "The program: $(WINDOWS)/TQCrossHair.exe"
 
-test: test-native test-windows
+test: test-native test-windows test-fuzz
 
 # The pure core natively, with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-native: build-native
@@ -37,6 +37,15 @@ test-native: build-native
 test-windows: build-windows
 	@$(RIG)/install-deps.sh test
 	@TQ_RIG_DIR=$(CURDIR)/$(WINDOWS)/rig $(RIG)/session.sh ctest --test-dir $(WINDOWS) --output-on-failure
+
+# The libFuzzer targets (fuzz/), natively with clang in build/fuzz: a few seconds each on the corpus
+# here, FUZZ_SECONDS each with `make fuzz`.
+FUZZ_SECONDS ?= 60
+test-fuzz:
+	@fuzz/run.sh 3
+
+fuzz:
+	@fuzz/run.sh $(FUZZ_SECONDS)
 
 run: build-windows
 	@$(RIG)/install-deps.sh run
