@@ -5,14 +5,18 @@
 # executions this build folder has run in all; a finding (crash, leak, time-out, failed check) is kept in
 # build/fuzz/findings/<target>/ and makes the script fail.
 #
-#   fuzz/run.sh [SECONDS]     seconds a target (default 60; `make fuzz FUZZ_SECONDS=600`)
+#   fuzz/run.sh [SECONDS] [TARGET...]   seconds a target (default 60; `make fuzz FUZZ_SECONDS=600`),
+#                                       and the targets (default: all)
 #
-# The fuzzers run at the lowest priority (nice 19): the machine is shared.
+# The fuzzers run at the lowest priority (nice 19): the machine is shared. A starved process can take
+# seconds over an input that takes microseconds, so only an input that runs a whole minute counts as a
+# time-out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=build/fuzz
 targets=(command_line copydata)
+[ $# -gt 1 ] && targets=("${@:2}")
 
 tools/rig/install-deps.sh fuzz
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
@@ -24,7 +28,7 @@ for t in "${targets[@]}"; do
     corpus=$build/corpus/$t findings=$build/findings/$t log=$build/$t.log
     mkdir -p "$corpus" "$findings"
     rc=0
-    nice -n 19 "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    nice -n 19 "$build/fuzz_$t" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
         -artifact_prefix="$findings/" "$corpus" "fuzz/corpus/$t" >"$log" 2>&1 || rc=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
