@@ -3,6 +3,8 @@
 // still after it, with the host hung inside WM_COPYDATA.
 
 #include <cstdio>
+#include <string>
+#include <vector>
 #include <memory>
 #include <utility>  // E2E.h uses std::exchange
 
@@ -72,6 +74,40 @@ TEST_F(HostLinkTest, AModeKeyDoesNotWaitForAHungHost) {
     forms::Application.ResetTerminated();
     Hung.reset();
     EXPECT_TRUE(WaitForHostTexts(2 * kSendTimeoutMs));
+}
+
+// A host that, inside the text it receives, sends "TQPauCont" back to the crosshair and waits for it:
+// Esc's wait for "TQCH_999" handles the text at once instead of standing in its way until the bound.
+WNDPROC gHostProc = nullptr;
+LRESULT CALLBACK AnsweringHostProc(HWND W, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    const LRESULT Result = CallWindowProcW(gHostProc, W, Msg, wParam, lParam);
+    if (Msg == WM_COPYDATA) {
+        char Text[] = "TQPauCont";
+        COPYDATASTRUCT Record{0, sizeof Text, Text};
+        SendMessageW(FindWindowW(kCrossHairClassW, nullptr), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&Record));
+    }
+    return Result;
+}
+
+TEST_F(HostLinkTest, EscWaitsForTheHostWithoutStandingInTheWayOfItsTexts) {
+    e2e::THostWindow Host;
+    ASSERT_NE(Host.Window(), nullptr);
+    gHostProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(Host.Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnsweringHostProc)));
+    TMainForm& F = Start(Positions(2));
+    F.FormShow(&F);
+    Pump(50);
+    forms::Application.ResetTerminated();  // an earlier test's quit message may have come through
+
+    LARGE_INTEGER Start;
+    QueryPerformanceCounter(&Start);
+    SendMessageW(F.Handle(), WM_HOTKEY, 0, HotKeyLParam(0, VK_ESCAPE));
+    const double Esc = MsSince(Start);
+    EXPECT_TRUE(forms::Application.Terminated());
+    EXPECT_EQ(Host.Texts(), std::vector<std::string>{"TQCH_999"});
+    EXPECT_TRUE(F.FPaused) << "the host's text was not handled while Esc waited";
+    EXPECT_LT(Esc, 2000.0) << "Esc's wait stood in the way of the host's text";
+    SetWindowLongPtrW(Host.Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gHostProc));
 }
 
 }  // namespace
