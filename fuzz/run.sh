@@ -27,12 +27,13 @@ printf '%-18s %14s %10s %9s %16s\n' target executions exec/s findings "in all (n
 for t in "${targets[@]}"; do
     corpus=$build/corpus/$t findings=$build/findings/$t log=$build/$t.log
     mkdir -p "$corpus" "$findings"
+    touch "$build/$t.start"  # findings of earlier runs stay, but only this run's count
     rc=0
     nice -n 19 "$build/fuzz_$t" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
         -artifact_prefix="$findings/" "$corpus" "fuzz/corpus/$t" >"$log" 2>&1 || rc=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-    found=$(find "$findings" -type f | wc -l)
+    found=$(find "$findings" -type f -newer "$build/$t.start" | wc -l)
     [ "$rc" -ne 0 ] && [ "$found" -eq 0 ] && found=1
     total=0
     [ -f "$build/$t.total" ] && total=$(cat "$build/$t.total")
