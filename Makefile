@@ -17,7 +17,7 @@ SCENE   ?=
 RIG     := tools/rig
 
 .PHONY: all build build-native build-windows build-program build-clang configure-windows \
-        test test-native test-windows run screenshots dist bench clean
+        test test-native test-windows test-fuzz run screenshots dist bench fuzz clean
 
 all: build
 
@@ -50,7 +50,7 @@ build-clang:
 	@cmake --build $(CLANG) -j$(JOBS) --target TQCrossHair TQHost
 	@echo "Built with clang: $(CLANG)/TQCrossHair.exe"
 
-test: test-native test-windows
+test: test-native test-windows test-fuzz
 
 # The pure core natively, with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-native: build-native
@@ -60,6 +60,15 @@ test-native: build-native
 test-windows: build-windows
 	@$(RIG)/install-deps.sh test
 	@TQ_RIG_DIR=$(CURDIR)/$(WINDOWS)/rig $(RIG)/session.sh ctest --test-dir $(WINDOWS) --output-on-failure
+
+# The libFuzzer targets (fuzz/), natively with clang in build/fuzz: a few seconds each on the corpus
+# here, FUZZ_SECONDS each with `make fuzz`.
+FUZZ_SECONDS ?= 60
+test-fuzz:
+	@fuzz/run.sh 3
+
+fuzz:
+	@fuzz/run.sh $(FUZZ_SECONDS)
 
 run: build-program
 	@$(RIG)/install-deps.sh run

@@ -32,8 +32,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         Application.OnException = tq::IgnoreException;
         auto positions = tq::SplitCommandLine(forms::Narrow(GetCommandLineW()));
         auto controller = tq::TMainForm::Create(std::move(positions));
+        // When the session ends (shutdown, logoff, an installer's close), the program ends inside the
+        // message that tells it, as after "TQQuitNow": the controller goes first (hotkeys, atoms,
+        // windows, bitmaps), then the application window, and the process ends with exit code 0.
+        Application.OnEndSession = [&controller](void*) { controller.reset(); };
         Application.Run();
         controller.reset();
+        Application.OnEndSession = nullptr;
     });
     Application.DestroyHandle();
     return 0;

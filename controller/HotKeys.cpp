@@ -70,7 +70,10 @@ void TMainForm::WMHotKey(WPARAM, LPARAM lParam) {
         FHotKeyCommand = Decision.Command;
         switch (Decision.Action) {
             case THotKeyAction::Close:
+                // The host hears of the close before the program ends, unless it does not take the
+                // text within the send's bound.
                 NotifyHost(kCloseHostText);
+                WaitForHostTexts(kSendTimeoutMs);
                 Application.Terminate();
                 break;
             case THotKeyAction::SetMode:
@@ -95,7 +98,8 @@ void TMainForm::SetMode(int Mode) {
         FMode = Mode;
         PlaceMagnifier(true);
         UpdateHelpRows();
-        // Last, so that the host hears of the change once the magnifier shows it.
+        // Last, so that the host hears of the change once the magnifier shows it; handed to the sender
+        // thread, so a hung host does not stop the crosshair.
         NotifyHost(ModeHostText(Mode));
     });
 }

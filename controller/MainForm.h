@@ -45,7 +45,13 @@ inline constexpr wchar_t kApplicationTitle[] = L"Vevide Daredevor";
 // Sends Text to the first window of the class by WM_COPYDATA and waits until it was handled (bounded by
 // kSendTimeoutMs for a receiver that hangs). Nothing is sent when there is no such window.
 void SendTextToWindowClass(const wchar_t* ClassName, std::string_view Text);
+// Hands Text to the host's sender thread and returns at once; the thread sends the texts one by one in
+// the order they were handed over, each as SendTextToWindowClass does (HostLink.cpp).
 void NotifyHost(std::string_view Text);
+// Waits until every text handed to NotifyHost so far has been sent or given up, at most TimeoutMs, and
+// handles the messages sent to this thread meanwhile; stops early once the application is terminated.
+// True when all were dealt with.
+bool WaitForHostTexts(DWORD TimeoutMs);
 void NotifyRunningInstance(std::string_view Text);
 
 // The application's exception handler: failures that reach the loop are discarded without a trace.

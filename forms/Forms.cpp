@@ -161,6 +161,7 @@ LRESULT TWinControl::DefaultHandler(UINT Msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TWinControl::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT Result = 0; Application.HandleCloseMessage(Msg, wParam, Result)) return Result;
     switch (Msg) {
         case WM_ERASEBKGND:
             return 1;  // Paint covers the whole client area
@@ -411,10 +412,6 @@ void TForm::SetCaption(const std::wstring& Value) {
 
 LRESULT TForm::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (Msg == WM_ACTIVATEAPP && !wParam) Application.AppDeactivated();
-    if (Msg == WM_CLOSE && Application.MainForm() == this) {
-        Application.Terminate();
-        return 0;
-    }
     return TWinControl::HandleMessage(Msg, wParam, lParam);
 }
 
@@ -524,6 +521,7 @@ LRESULT CALLBACK TApplication::WindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPA
 }
 
 LRESULT TApplication::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT Result = 0; HandleCloseMessage(Msg, wParam, Result)) return Result;
     switch (Msg) {
         case WM_TIMER:
             for (TTimer* t : FTimers) {
@@ -539,9 +537,6 @@ LRESULT TApplication::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
         case kDeactivateMessage:
             FDeactivatePosted = false;
             if (OnDeactivate) OnDeactivate(this);
-            return 0;
-        case WM_CLOSE:
-            Terminate();
             return 0;
         default:
             return DefWindowProcW(FHandle, Msg, wParam, lParam);
@@ -562,6 +557,41 @@ void TApplication::HandleException(void* Sender) noexcept {
     } catch (...) {
         // The handler of last resort must not throw through the platform.
     }
+}
+
+bool TApplication::HandleCloseMessage(UINT Msg, WPARAM wParam, LRESULT& Result) {
+    Result = 0;
+    switch (Msg) {
+        case WM_CLOSE:
+            // Any window of ours: the program closes as a whole; the window is not destroyed alone.
+            Terminate();
+            return true;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) != SC_CLOSE) return false;
+            Terminate();
+            return true;
+        case WM_QUERYENDSESSION:
+            Result = TRUE;  // never stands in the way of a shutdown, a logoff or an installer
+            return true;
+        case WM_ENDSESSION:
+            if (wParam) EndSession();  // FALSE: the end was cancelled; we run on
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TApplication::EndSession() noexcept {
+    // The system may end the process as soon as this message returns: everything is released here.
+    try {
+        if (OnEndSession) OnEndSession(this);
+    } catch (...) {
+    }
+    try {
+        DestroyHandle();
+    } catch (...) {
+    }
+    ExitProcess(0);
 }
 
 void TApplication::Terminate() {

@@ -270,6 +270,11 @@ public:
     void ProcessMessages();
     void Terminate();
     bool Terminated() const { return FTerminated; }
+    // The end of the session (shutdown, logoff, an installer's Restart Manager), told by WM_ENDSESSION
+    // with wParam TRUE to any window of ours: runs OnEndSession, which frees what the program made,
+    // destroys the application window and ends the process with exit code 0, without returning.
+    [[noreturn]] void EndSession() noexcept;
+    TNotifyEvent OnEndSession;
     // Makes the application reusable after Terminate (tests run several controllers in one process).
     void ResetTerminated() { FTerminated = false; }
 
@@ -287,6 +292,10 @@ private:
     friend class TForm;
     static LRESULT CALLBACK WindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam);
+    // The close and session-end messages, the same for every window of ours (the application window,
+    // forms and controls): WM_CLOSE and SC_CLOSE terminate the application, WM_QUERYENDSESSION never
+    // vetoes, WM_ENDSESSION(TRUE) ends the program at once. True when Msg was one of them.
+    bool HandleCloseMessage(UINT Msg, WPARAM wParam, LRESULT& Result);
     void AppDeactivated();
     void RegisterTimer(TTimer* Timer);
     void UnregisterTimer(TTimer* Timer);

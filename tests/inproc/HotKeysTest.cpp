@@ -168,7 +168,9 @@ TEST_F(HotKeysTest, ModeAndPauseTransitions) {
         EXPECT_EQ(F.FCoordPanel->Font().Color(), C.Paused ? 128u : 0u);
         EXPECT_EQ(F.FPausedLabel->Visible(), C.Paused);
         EXPECT_EQ(F.FPausedLabel->Font().Color(), 0u);  // a copy: stays black
-        // The sends are synchronous: every text has arrived, once, when the message returns.
+        // The texts go out from the sender thread: once it has dealt with every one, each has arrived,
+        // once.
+        ASSERT_TRUE(WaitForHostTexts(5000));
         const std::vector<std::string> Texts = Host.Texts();
         const std::vector<DWORD> Sizes = Host.Sizes();
         ASSERT_GE(Texts.size(), Seen);
