@@ -4,7 +4,7 @@
 //   - every word is non-empty and holds neither a double quote nor a NUL;
 //   - the words, in order, are a subsequence of the input after the program's path;
 //   - quoting every word and joining them gives the same words back;
-//   - StrToIntDef agrees with an independent reference of the syntax (spec Part 1.1) on every word and on
+//   - StrToIntDef agrees with an independent reference of the settings' integer syntax on every word and on
 //     the whole input, and reads back every 32-bit value written in each of its forms.
 
 #include <cstdint>
@@ -28,7 +28,7 @@ namespace {
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool IsDec(char c) { return c >= '0' && c <= '9'; }
 
-// The integer syntax of a setting, written again from the spec, differently: no value, when the word is
+// The integer syntax of a setting, written again independently and differently: no value, when the word is
 // not an integer of the syntax.
 std::optional<int32_t> ReferenceInteger(std::string_view t) {
     const size_t first = t.find_first_not_of(' ');

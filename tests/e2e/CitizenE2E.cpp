@@ -15,71 +15,33 @@
 
 namespace {
 
+using e2e::kAtomNames;
+using e2e::kCtrlShift;
+using e2e::Press;
 using e2e::TProcess;
 using e2e::WaitUntil;
+using tq::test::IsSessionScreen;
 
-constexpr wchar_t kController[] = L"TarnquillScreenCrossHairPanel";
+constexpr const wchar_t* kController = tq::kCrossHairClassW;
 constexpr wchar_t kFormClass[] = L"TQForm";
 constexpr DWORD kEnd = 15000;         // bound for a process to start or end
 constexpr DWORD kSendBound = 5000;    // the program's bound for one send to the host
 constexpr DWORD kAtOnce = 1500;       // "at once", seen from another process under Wine
-constexpr UINT kCtrlShift = MOD_CONTROL | MOD_SHIFT;
 
-const wchar_t* const kAtomNames[] = {L"TQCrosshairHotKey0", L"TQCrosshairHotKey1", L"TQCrosshairHotKey2",
-                                     L"TQCrosshairHotKey3", L"TQCrosshairHotKey4", L"TQCrosshairHotKey5"};
 const struct {
     UINT Modifiers;
     UINT Key;
 } kHotKeys[] = {{0, VK_ESCAPE}, {kCtrlShift, 'H'}, {kCtrlShift, 'V'},
                 {kCtrlShift, 'B'}, {kCtrlShift, 'P'}, {kCtrlShift, 'R'}};
 
-void Press(UINT Modifiers, WORD Key) {
-    std::vector<INPUT> Inputs;
-    auto Add = [&](WORD Vk, bool Up) {
-        INPUT In{};
-        In.type = INPUT_KEYBOARD;
-        In.ki.wVk = Vk;
-        In.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
-        Inputs.push_back(In);
-    };
-    if (Modifiers & MOD_CONTROL) Add(VK_CONTROL, false);
-    if (Modifiers & MOD_SHIFT) Add(VK_SHIFT, false);
-    Add(Key, false);
-    Add(Key, true);
-    if (Modifiers & MOD_SHIFT) Add(VK_SHIFT, true);
-    if (Modifiers & MOD_CONTROL) Add(VK_CONTROL, true);
-    SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
-}
-
-bool IsSessionScreen() {
-    return GetSystemMetrics(SM_CXSCREEN) == 1920 && GetSystemMetrics(SM_CYSCREEN) == 1080 &&
-           GetSystemMetrics(SM_CMONITORS) == 1;
-}
-
 // The process's top-level windows, all of them (as the system addresses them) or the visible ones.
 std::vector<HWND> ProcessWindows(DWORD Pid, bool VisibleOnly) {
-    struct Search {
-        DWORD Pid;
-        bool VisibleOnly;
-        std::vector<HWND> Found;
-    } S{Pid, VisibleOnly, {}};
-    EnumWindows(
-        [](HWND W, LPARAM L) -> BOOL {
-            auto* S = reinterpret_cast<Search*>(L);
-            DWORD Pid = 0;
-            GetWindowThreadProcessId(W, &Pid);
-            if (Pid == S->Pid && (!S->VisibleOnly || IsWindowVisible(W))) S->Found.push_back(W);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&S));
-    return S.Found;
+    std::vector<HWND> Found = e2e::ProcessWindows(Pid);
+    if (VisibleOnly) std::erase_if(Found, [](HWND W) { return !IsWindowVisible(W); });
+    return Found;
 }
 
-bool IsForm(HWND W) {
-    wchar_t Class[64] = L"";
-    GetClassNameW(W, Class, 64);
-    return wcscmp(Class, kFormClass) == 0;
-}
+bool IsForm(HWND W) { return tq::test::ClassOf(W) == kFormClass; }
 
 // The magnifier: the form with child windows. The line windows: the forms without.
 HWND Magnifier(DWORD Pid, bool VisibleOnly = true) {

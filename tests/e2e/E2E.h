@@ -197,4 +197,30 @@ inline bool SendText(const std::string& Text, const wchar_t* ClassName = tq::kCr
     return SendMessageTimeoutW(w, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_ABORTIFHUNG, 5000, &result) != 0;
 }
 
+// The six hotkeys' global atoms, as another process sees them (Esc, then Ctrl+Shift with H, V, B, P, R).
+inline const wchar_t* const kAtomNames[] = {L"TQCrosshairHotKey0", L"TQCrosshairHotKey1",
+                                            L"TQCrosshairHotKey2", L"TQCrosshairHotKey3",
+                                            L"TQCrosshairHotKey4", L"TQCrosshairHotKey5"};
+
+inline constexpr UINT kCtrlShift = MOD_CONTROL | MOD_SHIFT;
+
+// Presses and releases a combination through SendInput, as the keyboard would.
+inline void Press(UINT Modifiers, WORD Key) {
+    std::vector<INPUT> Inputs;
+    auto Add = [&](WORD Vk, bool Up) {
+        INPUT In{};
+        In.type = INPUT_KEYBOARD;
+        In.ki.wVk = Vk;
+        In.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
+        Inputs.push_back(In);
+    };
+    if (Modifiers & MOD_CONTROL) Add(VK_CONTROL, false);
+    if (Modifiers & MOD_SHIFT) Add(VK_SHIFT, false);
+    Add(Key, false);
+    Add(Key, true);
+    if (Modifiers & MOD_SHIFT) Add(VK_SHIFT, true);
+    if (Modifiers & MOD_CONTROL) Add(VK_CONTROL, true);
+    SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
+}
+
 }  // namespace e2e

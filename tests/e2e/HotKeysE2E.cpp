@@ -19,31 +19,9 @@ constexpr DWORD kEnd = 15000;    // bound for a process to end
 constexpr DWORD kText = 5000;    // bound for a text to reach the host
 constexpr DWORD kSilence = 700;  // how long to listen for a text that must not come
 
-const wchar_t* const kAtomNames[] = {L"TQCrosshairHotKey0", L"TQCrosshairHotKey1",
-                                     L"TQCrosshairHotKey2", L"TQCrosshairHotKey3",
-                                     L"TQCrosshairHotKey4", L"TQCrosshairHotKey5"};
-
-constexpr UINT kCtrlShift = MOD_CONTROL | MOD_SHIFT;
-
-// Presses and releases a combination, as the keyboard would.
-void Press(UINT Modifiers, WORD Key) {
-    std::vector<INPUT> Inputs;
-    auto Add = [&](WORD Vk, bool Up) {
-        INPUT In{};
-        In.type = INPUT_KEYBOARD;
-        In.ki.wVk = Vk;
-        In.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
-        Inputs.push_back(In);
-    };
-    if (Modifiers & MOD_CONTROL) Add(VK_CONTROL, false);
-    if (Modifiers & MOD_SHIFT) Add(VK_SHIFT, false);
-    Add(Key, false);
-    Add(Key, true);
-    if (Modifiers & MOD_SHIFT) Add(VK_SHIFT, true);
-    if (Modifiers & MOD_CONTROL) Add(VK_CONTROL, true);
-    SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
-}
-
+using e2e::kAtomNames;
+using e2e::kCtrlShift;
+using e2e::Press;
 using tq::test::IsSessionScreen;
 
 struct TWindows {
