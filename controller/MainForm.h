@@ -131,9 +131,10 @@ public:
     void CreateZoomBox();
     int GetTaskbarHeight();
     void SizeMagnifier(int AWidth, int AHeight);
-    // Reads the pointer into Pointer and its monitor into Monitor, and sizes the magnifier for that
-    // monitor: the first steps of every placement and every paint. A failure reaches the caller.
-    void SizeMagnifierAtPointer(TPoint& Pointer, TRect& Monitor);
+    // Finds the monitor under Pointer (read by the caller: a paint inside a tick takes the tick's) and
+    // sizes the magnifier for it: the first steps of every placement and every paint. A failure
+    // reaches the caller.
+    void SizeMagnifierAt(TPoint Pointer, TRect& Monitor);
     void PlaceMagnifier(bool Refresh);
 
     // Help rows (FormCreate step 18) and their layout.

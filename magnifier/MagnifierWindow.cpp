@@ -156,8 +156,7 @@ void TMainForm::SizeMagnifier(int AWidth, int AHeight) {
     });
 }
 
-void TMainForm::SizeMagnifierAtPointer(TPoint& Pointer, TRect& Monitor) {
-    GetCursorPoint(Pointer);
+void TMainForm::SizeMagnifierAt(TPoint Pointer, TRect& Monitor) {
     MonitorRectAt(Pointer.X, Pointer.Y, Monitor);
     // One more than the monitor's width and height, as every caller passes them.
     SizeMagnifier(Monitor.Right - Monitor.Left + 1, Monitor.Bottom - Monitor.Top + 1);
@@ -167,7 +166,8 @@ void TMainForm::PlaceMagnifier(bool Refresh) {
     IgnoreFailure([&] {
         TPoint Pointer;
         TRect Monitor;
-        SizeMagnifierAtPointer(Pointer, Monitor);
+        GetCursorPoint(Pointer);
+        SizeMagnifierAt(Pointer, Monitor);
         forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
         const TSize Size{Magnifier.Width(), Magnifier.Height()};
         const TBounds Place = MagnifierPlacement(FMode, Pointer, Monitor, Size, FTaskbarHeight);

@@ -122,7 +122,7 @@ void TMainForm::ZoomBoxPaint(void*) {
             GetCursorPoint(P);
         }
         TRect R;
-        SizeMagnifierAtPointer(P, R);
+        SizeMagnifierAt(P, R);
 
         // The magnifier goes to the pointer's monitor, then out of the pointer's way; each move
         // keeps its size. Both can happen in one paint.
