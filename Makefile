@@ -1,16 +1,23 @@
 # The front door. On a fresh Debian machine:
-#   make run     builds and shows the crosshair (under Wine)
+#   make run     builds the program and the host stand-in and shows the crosshair (under Wine)
 #   make test    builds and runs every test layer
 # Each target installs the Debian packages it needs when they are missing.
+#
+#   build/native          the pure core and its tests, natively with the sanitizers (g++)
+#   build/windows         the program, the host stand-in and every test, for Windows (MinGW-w64 g++)
+#   build/clang-windows   the program and the host stand-in with clang, warnings as errors (no tests)
 
 NATIVE  := build/native
 WINDOWS := build/windows
+CLANG   := build/clang-windows
 JOBS    ?= 2
 MAKEFLAGS += --no-print-directory
 ARGS    ?=
+SCENE   ?=
 RIG     := tools/rig
 
-.PHONY: all build build-native build-windows test test-native test-windows test-fuzz run bench fuzz clean
+.PHONY: all build build-native build-windows build-program build-clang configure-windows \
+        test test-native test-windows test-fuzz run screenshots dist bench fuzz clean
 
 all: build
 
@@ -21,11 +28,27 @@ build-native:
 	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build $(NATIVE) -j$(JOBS)
 
-build-windows:
+configure-windows:
 	@$(RIG)/install-deps.sh build
 	@cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+build-windows: configure-windows
 	@cmake --build $(WINDOWS) -j$(JOBS)
 	@echo "The program: $(WINDOWS)/TQCrossHair.exe"
+
+# The program, the host stand-in and the scene only: what `make run` needs.
+build-program: configure-windows
+	@cmake --build $(WINDOWS) -j$(JOBS) --target TQCrossHair TQHost TQScene
+	@echo "The program: $(WINDOWS)/TQCrossHair.exe"
+
+# The second compiler: clang for x86_64-w64-mingw32 builds the program and the host stand-in with
+# warnings as errors.
+build-clang:
+	@$(RIG)/install-deps.sh clang
+	@cmake -S . -B $(CLANG) -DCMAKE_TOOLCHAIN_FILE=cmake/clang-mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+	    -DTQ_BUILD_TESTS=OFF -DTQ_WERROR=ON >/dev/null
+	@cmake --build $(CLANG) -j$(JOBS) --target TQCrossHair TQHost
+	@echo "Built with clang: $(CLANG)/TQCrossHair.exe"
 
 test: test-native test-windows test-fuzz
 
@@ -47,9 +70,20 @@ test-fuzz:
 fuzz:
 	@fuzz/run.sh $(FUZZ_SECONDS)
 
-run: build-windows
+run: build-program
 	@$(RIG)/install-deps.sh run
-	@$(RIG)/run.sh $(WINDOWS) $(ARGS)
+	@TQ_SCENE=$(SCENE) $(RIG)/run.sh $(WINDOWS) $(ARGS)
+
+# The README's pictures in docs/, over the made-up desktop of TQScene.exe, each in a private session.
+screenshots: build-windows
+	@$(RIG)/install-deps.sh run
+	@$(RIG)/screenshots.sh $(WINDOWS) docs
+
+# The release: build/dist/TQCrossHair-<version>-win64.zip with its SHA-256 sum, checked under Wine from
+# a folder of its own.
+dist: build-windows
+	@$(RIG)/install-deps.sh run
+	@$(RIG)/dist.sh $(WINDOWS) build/dist
 
 bench:
 	@$(RIG)/install-deps.sh bench

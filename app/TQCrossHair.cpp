@@ -4,30 +4,31 @@
 
 #include <windows.h>
 
+#include "base/ErrorPolicy.h"
+#include "base/Protocol.h"
 #include "controller/MainForm.h"
 #include "controller/core/HostText.h"
 #include "controller/core/Settings.h"
 
 using forms::Application;
+using tq::IgnoreFailure;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    try {
+    IgnoreFailure([&] {
         Application.SetTitle(tq::kApplicationTitle);
         Application.Initialize();
-    } catch (...) {
-    }
+    });
 
     // Held for the whole life of the process and never released: the system frees it with the process.
     CreateMutexW(nullptr, TRUE, tq::kMutexName);
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        try {
+        IgnoreFailure([&] {
             tq::NotifyRunningInstance(tq::kQuitNowText);
-        } catch (...) {
-        }
+        });
         return 0;
     }
 
-    try {
+    IgnoreFailure([&] {
         Application.OnException = tq::IgnoreException;
         auto positions = tq::SplitCommandLine(forms::Narrow(GetCommandLineW()));
         auto controller = tq::TMainForm::Create(std::move(positions));
@@ -38,11 +39,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         Application.Run();
         controller.reset();
         Application.OnEndSession = nullptr;
-    } catch (...) {
-    }
-    try {
-        Application.DestroyHandle();
-    } catch (...) {
-    }
+    });
+    Application.DestroyHandle();
     return 0;
 }

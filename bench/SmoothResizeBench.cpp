@@ -136,6 +136,10 @@ bool SameAsReference(const TCase& Case) {
 // (the best of its repetitions: the least disturbed by other work on the machine).
 class TTableReporter : public benchmark::ConsoleReporter {
 public:
+    // Without colour codes: a reporter of our own does not follow --benchmark_color, and make bench keeps
+    // this output in a file.
+    TTableReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& Reports) override {
         ConsoleReporter::ReportRuns(Reports);
         for (const Run& run : Reports) {

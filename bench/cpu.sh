@@ -1,26 +1,44 @@
 #!/usr/bin/env bash
-# The crosshair's CPU use over a stretch of time, with the pointer still and with it moving, read from
-# /proc: the program's own process, Wine's server of this session and the X server the session drew on.
-# Runs inside a rig session (bench/run.sh starts one).
+# The crosshair's CPU use beside the floor of its design, read from /proc: the program's own process,
+# Wine's server of this session and the X server the session drew on. Runs inside a rig session
+# (bench/run.sh starts one).
 #
-#   cpu.sh TQCrossHair.exe [SECONDS]        SECONDS per measurement, default 20
+#   cpu.sh TQCrossHair.exe [SECONDS]        SECONDS per phase, default 20
 #
-# One line per measurement: the case, then the percentage of one core for the program, wineserver and
-# the X server. Cases: square zoom with the pointer still, square and smooth zoom with the pointer
-# moving (about 60 moves a second, drawn by xdotool).
+# Settings (environment):
+#   TQ_BENCH_CPU_ROUNDS   rounds, default 3
+#   TQ_FLOOR_EXE          the floor program, default TQFloor.exe beside TQCrossHair.exe
+#
+# Four programs take turns in every round, in a rotating order, each started afresh: the floor at its
+# three levels (bench/floor/Floor.cpp: the 10 ms timer and the pointer read alone; plus the 10 Hz
+# capture of a 121 x 81 block shown enlarged twice; plus the two line windows) and TQCrossHair (zoom 2,
+# the 240 box, both lines, width 1, cursor on, square zoom). Each runs a still phase (the pointer
+# stands) and a moving phase (about 60 moves a second, drawn by one xdotool process, the same path for
+# every program). One line per measurement, then the medians over the rounds and the line
+#   TABLE cpu-floor idle <ratio> moving <ratio>
+# where a ratio is TQCrossHair's (program + Wine's server) over the full floor's (level 2), medians.
+# The machine may be shared: the programs alternate so that both see the same load.
 set -euo pipefail
 [ -n "${TQ_RIG_ACTIVE:-}" ] || { echo "cpu.sh: runs inside a rig session" >&2; exit 2; }
 exe=$1
 seconds=${2:-20}
-hz=$(getconf CLK_TCK)
+rounds=${TQ_BENCH_CPU_ROUNDS:-3}
+floor=${TQ_FLOOR_EXE:-$(dirname "$exe")/TQFloor.exe}
+[ -f "$floor" ] || { echo "cpu.sh: no floor program $floor" >&2; exit 2; }
+settle=4  # start-up and the first showing are not what is measured
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
 
-# ticks PID: the user and system clock ticks the process has used so far (0 once it is gone).
-ticks() {
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo 0; return; }
-    stat=${stat##*) }          # the fields after the command name, which may hold blanks
-    read -r -a f <<<"$stat"
-    echo $((f[11] + f[12]))    # utime and stime: fields 14 and 15 of the whole line
+# cpu_ns PID: the CPU time in nanoseconds that the threads of the process have used so far (0 once it
+# is gone), from the scheduler's own accounts.
+cpu_ns() {
+    local sum=0 t run
+    [ -n "$1" ] && [ -d "/proc/$1/task" ] || { echo 0; return; }
+    for t in /proc/"$1"/task/*/schedstat; do
+        read -r run _ <"$t" 2>/dev/null || continue
+        sum=$((sum + run))
+    done
+    echo "$sum"
 }
 
 # The session's own wineserver: the one whose prefix is ours. Found only to be read, never to be stopped.
@@ -34,40 +52,88 @@ own_wineserver() {
     echo ""
 }
 
-measure() {
-    local label=$1 args=$2 moving=$3
-    xdotool mousemove 700 400 >/dev/null 2>&1 || true
-    # shellcheck disable=SC2086
-    wine64 "$exe" $args &
-    local pid=$!
-    sleep 4  # start-up and the first showing are not what is measured
-    local server xserver
+# The moving phase's path: xdotool commands for SECONDS at about 60 moves a second, each move changing
+# both coordinates, in the top left quarter, far from the magnifier's corner.
+moves=()
+for ((i = 0; i < seconds * 60; i++)); do
+    moves+=(mousemove $((600 + (i % 200))) $((300 + (i % 150))) sleep 0.016)
+done
+
+# phase NAME PHASE PID: measures the process PID (and the servers) for one phase and records it.
+phase() {
+    local name=$1 what=$2 pid=$3 server xserver p0 s0 x0 t0 p1 s1 x1 t1
     server=$(own_wineserver)
     xserver=${TQ_RIG_X_PID:-}
-    local p0 s0 x0 p1 s1 x1 t0 t1
-    p0=$(ticks "$pid"); s0=$(ticks "${server:-0}"); x0=$(ticks "${xserver:-0}"); t0=$(date +%s%N)
-    if [ "$moving" = 1 ]; then
-        local end=$((SECONDS + seconds)) i=0
-        while [ $SECONDS -lt $end ]; do
-            xdotool mousemove $((600 + (i % 200))) $((300 + (i % 150))) >/dev/null 2>&1 || true
-            i=$((i + 1))
-            sleep 0.016
-        done
+    p0=$(cpu_ns "$pid"); s0=$(cpu_ns "$server"); x0=$(cpu_ns "$xserver"); t0=$(date +%s%N)
+    if [ "$what" = moving ]; then
+        timeout $((seconds * 3 + 10)) xdotool "${moves[@]}" >/dev/null 2>&1 || true
     else
         sleep "$seconds"
     fi
-    p1=$(ticks "$pid"); s1=$(ticks "${server:-0}"); x1=$(ticks "${xserver:-0}"); t1=$(date +%s%N)
-    # Starting the program again switches the running crosshair off.
-    timeout 30 wine64 "$exe" >/dev/null 2>&1 || true
-    timeout 30 tail --pid="$pid" -f /dev/null || kill "$pid" 2>/dev/null || true
-    awk -v l="$label" -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v x=$((x1 - x0)) -v hz="$hz" \
+    p1=$(cpu_ns "$pid"); s1=$(cpu_ns "$server"); x1=$(cpu_ns "$xserver"); t1=$(date +%s%N)
+    awk -v n="$name" -v w="$what" -v r="$round" -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v x=$((x1 - x0)) \
         -v ns=$((t1 - t0)) 'BEGIN {
-            t = ns / 1e9
-            printf "CPU %-28s program %5.1f %%   wineserver %5.1f %%   X server %5.1f %%\n", l,
-                   100 * p / hz / t, 100 * s / hz / t, 100 * x / hz / t }'
+            printf "%s %s %d %.3f %.3f %.3f\n", n, w, r, 100 * p / ns, 100 * s / ns, 100 * x / ns }' >>"$results"
+    tail -n 1 "$results" | awk '{ printf "CPU round %d  %-8s %-6s program %5.2f %%   wineserver %5.2f %%   X server %5.2f %%\n",
+                                   $3, $1, $2, $4, $5, $6 }'
 }
 
-# Zoom 2, the 240 box, both lines, width 1, cursor on, square or smooth zoom.
-measure "still, square zoom" "x 2 1 255 2 1 1 0 0" 0
-measure "moving, square zoom" "x 2 1 255 2 1 1 0 0" 1
-measure "moving, smooth zoom" "x 2 1 255 2 1 1 0 1" 1
+# run NAME: one program, started afresh, through both phases, then ended.
+run() {
+    local name=$1 pid
+    xdotool mousemove 700 400 >/dev/null 2>&1 || true
+    case "$name" in
+        floor0|floor1|floor2)
+            # The floor ends by itself once both phases are over.
+            wine64 "$floor" "${name#floor}" $((settle + 3 * seconds + 20)) &
+            pid=$! ;;
+        program)
+            wine64 "$exe" x 2 1 255 2 1 1 0 0 &
+            pid=$! ;;
+    esac
+    sleep "$settle"
+    phase "$name" still "$pid"
+    phase "$name" moving "$pid"
+    if [ "$name" = program ]; then
+        # Starting the program again switches the running crosshair off.
+        timeout 30 wine64 "$exe" >/dev/null 2>&1 || true
+    else
+        kill "$pid" 2>/dev/null || true
+    fi
+    timeout 30 tail --pid="$pid" -f /dev/null || kill -9 "$pid" 2>/dev/null || true
+}
+
+programs=(floor0 floor1 floor2 program)
+for ((round = 1; round <= rounds; round++)); do
+    for ((k = 0; k < ${#programs[@]}; k++)); do
+        run "${programs[$(((k + round - 1) % ${#programs[@]}))]}"
+    done
+done
+
+# Medians over the rounds, and the ratio of the program to the full floor.
+awk -v rounds="$rounds" '
+    function median(list,    n, a, i, j, t) {
+        n = split(list, a, " ")
+        for (i = 2; i <= n; ++i) for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+        return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    { key = $1 " " $2; prog[key] = prog[key] " " $4; ws[key] = ws[key] " " $5; xs[key] = xs[key] " " $6
+      sum[key] = sum[key] " " ($4 + $5) }
+    END {
+        split("floor0 floor1 floor2 program", names, " ")
+        label["floor0"] = "floor: timer and pointer"; label["floor1"] = "floor: + capture, zoom, blit"
+        label["floor2"] = "floor: + two line windows"; label["program"] = "TQCrossHair"
+        printf "CPU medians of %d rounds, %% of one core (shared machine: compare within this run only)\n", rounds
+        for (p = 1; p <= 2; ++p) {
+            what = p == 1 ? "still" : "moving"
+            for (i = 1; i <= 4; ++i) {
+                key = names[i] " " what
+                m[key] = median(sum[key])
+                printf "CPU median %-6s %-30s program %5.2f   wineserver %5.2f   together %5.2f   X server %5.2f\n",
+                       what, label[names[i]], median(prog[key]), median(ws[key]), m[key], median(xs[key])
+            }
+        }
+        idle = m["floor2 still"] > 0 ? m["program still"] / m["floor2 still"] : 0
+        moving = m["floor2 moving"] > 0 ? m["program moving"] / m["floor2 moving"] : 0
+        printf "TABLE cpu-floor idle %.2f moving %.2f\n", idle, moving
+    }' "$results"

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: natively, and cross-compiled for Windows under Wine inside the rig's
-# private session. Ends with one table for the smooth resize, one line per case and platform: the four
-# speeds in output megapixels a second and the ratios fast/reference and fast/pixman; then the tick and
-# paint times in process under Wine and the whole program's CPU use.
+# private session. Each program's output is kept in build/bench/*.txt; the run ends with one summary
+# table made from those files (bench/summary.sh): the smooth resize per case and platform (the four
+# speeds in output megapixels a second and the ratios fast/reference and fast/pixman), the medians of
+# the tick, paint and capture benchmarks in process under Wine, the whole program's CPU use, and every
+# other TABLE line of the outputs as it was written.
 #
 #   bench/run.sh [Google Benchmark flags]        (make bench)
 #
 # Settings (environment):
 #   TQ_BENCH_WINE=0   native only
 #   TQ_BENCH_CPU_SECONDS   length of each CPU-use measurement, default 20
+#   TQ_BENCH_CPU_ROUNDS    rounds of the CPU-use measurement (program and floor alternately), default 3
 #   JOBS              parallel build jobs, default 2
 #
 # Installs the Debian packages it needs when they are missing. For Windows, Google Benchmark and pixman
@@ -23,6 +26,7 @@ wine=${TQ_BENCH_WINE:-1}
 flags=("$@")
 [ ${#flags[@]} -eq 0 ] && flags=(--benchmark_repetitions=3 --benchmark_min_time=0.2)
 mkdir -p "$out"
+rm -f "$out"/*.txt   # the summary reads only this run's outputs
 
 # need PACKAGE...: installs the packages that dpkg does not list as installed.
 need() {
@@ -80,9 +84,6 @@ debian_source() {
     echo "$dest"
 }
 
-# Prints the lines of the closing table that a benchmark program wrote.
-table_lines() { grep '^TABLE ' "$1" | grep -v ' case fast ' || true; }
-
 # ---- native
 need cmake make g++ pkg-config libbenchmark-dev libpixman-1-dev
 cmake -S "$root/bench" -B "$out/native" -DCMAKE_BUILD_TYPE=Release >"$out/native-configure.log" 2>&1 || {
@@ -95,7 +96,7 @@ echo "== native" >&2
 # ---- Windows, under Wine
 wine_note=""
 if [ "$wine" = 1 ]; then
-    need g++-mingw-w64-x86-64-posix wine64 xvfb make
+    need g++-mingw-w64-x86-64-posix wine64 xvfb make xdotool
     if benchmark_src=$(debian_source benchmark) && pixman_src=$(debian_source pixman); then
         pixman_root=$out/pixman-mingw
         if [ ! -f "$pixman_root/lib/libpixman-1.a" ]; then
@@ -123,16 +124,19 @@ if [ "$wine" = 1 ]; then
         cmake -S "$root" -B "$out/program" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
             -DCMAKE_BUILD_TYPE=Release -DTQ_BENCHMARK_SOURCE="$benchmark_src" \
             >"$out/program-configure.log" 2>&1 || { cat "$out/program-configure.log" >&2; exit 1; }
-        cmake --build "$out/program" -j"$jobs" --target wine_bench TQCrossHair >"$out/program-build.log" 2>&1 || {
+        cmake --build "$out/program" -j"$jobs" --target wine_bench TQCrossHair TQFloor TQLatency >"$out/program-build.log" 2>&1 || {
             cat "$out/program-build.log" >&2; exit 1; }
         echo "== wine, in process: tick and paint" >&2
         TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
             timeout --kill-after=10 900 wine64 "$out/program/wine_bench.exe" --benchmark_color=false \
             "${flags[@]}" | tr -d '\r' | tee "$out/wine-program.txt"
-        echo "== wine, the whole program's CPU use" >&2
+        echo "== wine, the whole program's CPU use beside the floor of its design" >&2
         TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
-            timeout --kill-after=10 300 "$root/bench/cpu.sh" "$out/program/TQCrossHair.exe" "${TQ_BENCH_CPU_SECONDS:-20}" |
+            timeout --kill-after=10 2400 "$root/bench/cpu.sh" "$out/program/TQCrossHair.exe" "${TQ_BENCH_CPU_SECONDS:-20}" |
             tee "$out/cpu.txt"
+        echo "== wine, the lines' lag behind the pointer beside the floor's" >&2
+        TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
+            timeout --kill-after=10 600 wine64 "$out/program/TQLatency.exe" | tr -d '\r' | tee "$out/latency.txt"
     else
         wine_note="(no Wine run: Debian's source packages of Google Benchmark or pixman could not be had)"
     fi
@@ -142,25 +146,5 @@ fi
 
 # ---- the table
 echo
-{ table_lines "$out/native.txt"; [ -f "$out/wine.txt" ] && [ -z "$wine_note" ] && table_lines "$out/wine.txt"; } |
-awk '
-    { where = $2; name = $3; if (!(name in seen)) { seen[name] = 1; order[++n] = name }
-      row[name, where] = sprintf("%-20s %-6s %9s %9s %9s %9s %9s %9s", name, where, $4, $5, $6, $7, $8, $9) }
-    END {
-      printf "%-20s %-6s %9s %9s %9s %9s %9s %9s\n", "case", "where", "fast", "reference", "copy", "pixman",
-             "fast/ref", "fast/pix"
-      for (i = 1; i <= n; ++i) {
-        if ((order[i], "native") in row) print row[order[i], "native"]
-        if ((order[i], "wine") in row) print row[order[i], "wine"]
-      }
-    }'
-echo "Speeds in output megapixels per second (best of the repetitions); copy = a copy of the destination's bytes."
-if [ -z "$wine_note" ] && [ -f "$out/wine-program.txt" ]; then
-    echo
-    echo "In process under Wine (wall time and CPU time of one call; medians when repeated):"
-    medians=$(grep -E '_median ' "$out/wine-program.txt" || true)
-    if [ -n "$medians" ]; then echo "$medians"; else grep -E '^(StillTick|InPlaceRefresh|MovingRefresh|Paint|Capture)' "$out/wine-program.txt"; fi
-    echo
-    cat "$out/cpu.txt"
-fi
+"$root/bench/summary.sh" "$out"
 [ -z "$wine_note" ] || echo "$wine_note"

@@ -1,12 +1,5 @@
-# Cross-compiling for 64-bit Windows with MinGW-w64 (posix threads), as packaged by Debian.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(TQ_MINGW_PREFIX x86_64-w64-mingw32)
+# Cross-compiling for 64-bit Windows with MinGW-w64 g++ (posix threads), as packaged by Debian: the
+# program, the host stand-in and every test.
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-target.cmake)
 set(CMAKE_C_COMPILER ${TQ_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${TQ_MINGW_PREFIX}-g++-posix)
-set(CMAKE_RC_COMPILER ${TQ_MINGW_PREFIX}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${TQ_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

@@ -32,11 +32,8 @@ const OSVERSIONINFOW& ProcessVersion() {
 // PointInRect is the core's (controller/core/Display.cpp): the same function for both builds.
 
 int MonitorIndexAt(int X, int Y) {
-    try {
-        return MonitorIndexAt(X, Y, forms::Screen.MonitorRects());
-    } catch (...) {
-        return 0;  // the list could not be read: the first monitor
-    }
+    // When the list cannot be read: the first monitor.
+    return IgnoreFailure(0, [&] { return MonitorIndexAt(X, Y, forms::Screen.MonitorRects()); });
 }
 
 void MonitorRectAt(int X, int Y, TRect& R) {
@@ -53,43 +50,35 @@ bool IsNt6OrLater() {
 int TMainForm::Scaled(int Value) { return ScaledBy(Value, FDpi); }
 
 void TMainForm::GetCursorPoint(TPoint& P) {
-    try {
-        // FDpi is above 96 exactly when the screen reported more than 96 at start.
-        POINT Position{};
-        const BOOL Read = FDpi > kDesignDpi && FPhysicalApis && FGetPhysicalCursorPos != nullptr
-                              ? FGetPhysicalCursorPos(&Position)
-                              : GetCursorPos(&Position);
-        // Where the platform cannot report the pointer (another desktop is active), P keeps what the
-        // caller put there.
-        if (Read) P = TPoint{Position.x, Position.y};
-    } catch (...) {
-    }
+    // Platform calls only: nothing here throws, and a failed read is seen in its result.
+    // FDpi is above 96 exactly when the screen reported more than 96 at start.
+    POINT Position{};
+    const BOOL Read = FDpi > kDesignDpi && FPhysicalApis && FGetPhysicalCursorPos != nullptr
+                          ? FGetPhysicalCursorPos(&Position)
+                          : GetCursorPos(&Position);
+    // Where the platform cannot report the pointer (another desktop is active), P keeps what the
+    // caller put there.
+    if (Read) P = TPoint{Position.x, Position.y};
 }
 
 void TMainForm::LoadDisplayApis() {
-    if (FPhysicalApis || !IsNt6OrLater() || FDwmLib != nullptr) return;
-    try {
-        FDwmLib = LoadLibraryW(L"dwmapi.dll");
-        if (FDwmLib != nullptr) {
-            try {
-                FDwmGetWindowAttribute = ProcAddress<TDwmGetWindowAttribute>(FDwmLib, "DwmGetWindowAttribute");
-                FDwmIsCompositionEnabled =
-                    ProcAddress<TDwmIsCompositionEnabled>(FDwmLib, "DwmIsCompositionEnabled");
-            } catch (...) {
-            }
-        }
-        // Already loaded in every GUI process: no reference is taken.
-        if (HMODULE User32 = GetModuleHandleW(L"user32.dll")) {
-            FWindowFromPhysicalPoint = ProcAddress<TWindowFromPhysicalPoint>(User32, "WindowFromPhysicalPoint");
-            FGetPhysicalCursorPos = ProcAddress<TGetPhysicalCursorPos>(User32, "GetPhysicalCursorPos");
-            FSetPhysicalCursorPos = ProcAddress<TSetPhysicalCursorPos>(User32, "SetPhysicalCursorPos");
-        }
-        FPhysicalApis = FDwmIsCompositionEnabled != nullptr && FWindowFromPhysicalPoint != nullptr &&
-                        FGetPhysicalCursorPos != nullptr && FSetPhysicalCursorPos != nullptr &&
-                        FDwmGetWindowAttribute != nullptr;
-    } catch (...) {
-        FPhysicalApis = false;
+    if (FPhysicalApis || !IsNt6OrLater() || FDwmLib.Get() != nullptr) return;
+    // Platform calls only: nothing here throws. An entry that cannot be found stays null, and then
+    // FPhysicalApis stays false.
+    FDwmLib.Reset(LoadLibraryW(L"dwmapi.dll"));
+    if (FDwmLib.Get() != nullptr) {
+        FDwmGetWindowAttribute = ProcAddress<TDwmGetWindowAttribute>(FDwmLib.Get(), "DwmGetWindowAttribute");
+        FDwmIsCompositionEnabled = ProcAddress<TDwmIsCompositionEnabled>(FDwmLib.Get(), "DwmIsCompositionEnabled");
     }
+    // Already loaded in every GUI process: no reference is taken.
+    if (HMODULE User32 = GetModuleHandleW(L"user32.dll")) {
+        FWindowFromPhysicalPoint = ProcAddress<TWindowFromPhysicalPoint>(User32, "WindowFromPhysicalPoint");
+        FGetPhysicalCursorPos = ProcAddress<TGetPhysicalCursorPos>(User32, "GetPhysicalCursorPos");
+        FSetPhysicalCursorPos = ProcAddress<TSetPhysicalCursorPos>(User32, "SetPhysicalCursorPos");
+    }
+    FPhysicalApis = FDwmIsCompositionEnabled != nullptr && FWindowFromPhysicalPoint != nullptr &&
+                    FGetPhysicalCursorPos != nullptr && FSetPhysicalCursorPos != nullptr &&
+                    FDwmGetWindowAttribute != nullptr;
 }
 
 }  // namespace tq

@@ -160,7 +160,7 @@ bool WaitForHostTexts(DWORD TimeoutMs) {
 void NotifyRunningInstance(std::string_view Text) { SendTextToWindowClass(kCrossHairClassW, Text); }
 
 void TMainForm::WMCopyData(const COPYDATASTRUCT* Data) {
-    try {
+    IgnoreFailure([&] {
         // Never read beyond cbData bytes; only an exact known text has an effect.
         const std::string text = Data != nullptr ? ReadCopyDataText(Data->lpData, Data->cbData) : std::string();
         switch (ClassifyIncomingText(text)) {
@@ -173,8 +173,7 @@ void TMainForm::WMCopyData(const COPYDATASTRUCT* Data) {
             case TIncomingText::Other:
                 break;
         }
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace tq

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "controller/MainForm.h"
+#include "base/Protocol.h"
 #include "controller/core/Commands.h"
 #include "forms/Controls.h"
 #include "magnifier/core/HelpText.h"
@@ -16,38 +17,31 @@ using forms::Must;
 int HotKeyIds[6] = {};
 static_assert(std::size(HotKeyIds) == kHotKeyCount);
 
+// Neither of the two throws (platform calls and arithmetic only), so neither needs a guard: a failed
+// platform call is seen in its result or not at all.
 bool RegisterOneHotKey(HWND Wnd, int& Id, const wchar_t* AtomName, UINT Modifiers, UINT Key) {
-    try {
-        // The same name gives the same atom, so the identifier is the same in every copy of the
-        // program; each add counts one more reference, released again below or at the end.
-        const ATOM Atom = GlobalAddAtomW(AtomName);
-        Id = HotKeyIdFromAtom(Atom);
-        if (!IsHotKeyRegistered(Id)) return false;  // no atom: nothing to register or release
-        if (RegisterHotKey(Wnd, Id, Modifiers, Key)) return true;
-        // Held by another program: give back what was taken for it.
-        try {
-            UnregisterHotKey(Wnd, Id);
-            GlobalDeleteAtom(AtomFromHotKeyId(Id));
-        } catch (...) {
-        }
-        Id = 0;
-    } catch (...) {
-    }
+    // The same name gives the same atom, so the identifier is the same in every copy of the
+    // program; each add counts one more reference, released again below or at the end.
+    const ATOM Atom = GlobalAddAtomW(AtomName);
+    Id = HotKeyIdFromAtom(Atom);
+    if (!IsHotKeyRegistered(Id)) return false;  // no atom: nothing to register or release
+    if (RegisterHotKey(Wnd, Id, Modifiers, Key)) return true;
+    // Held by another program: give back what was taken for it.
+    UnregisterHotKey(Wnd, Id);
+    GlobalDeleteAtom(AtomFromHotKeyId(Id));
+    Id = 0;
     return false;
 }
 
 void UnregisterOneHotKey(HWND Wnd, int& Id) {
     if (!IsHotKeyRegistered(Id)) return;
-    try {
-        UnregisterHotKey(Wnd, Id);
-        GlobalDeleteAtom(AtomFromHotKeyId(Id));
-        Id = 0;
-    } catch (...) {
-    }
+    UnregisterHotKey(Wnd, Id);
+    GlobalDeleteAtom(AtomFromHotKeyId(Id));
+    Id = 0;
 }
 
 void TMainForm::RegisterHotKeys() {
-    try {
+    IgnoreFailure([&] {
         UnregisterHotKeys();
         for (int& Id : HotKeyIds) Id = 0;
         // The controller's window is made here, at the first use of its handle.
@@ -57,20 +51,18 @@ void TMainForm::RegisterHotKeys() {
             // A hotkey that cannot be registered stays unregistered; the others are still tried.
             RegisterOneHotKey(Wnd, HotKeyIds[I], Name.c_str(), kHotKeys[I].Modifiers, kHotKeys[I].Key);
         }
-    } catch (...) {
-    }
+    });
 }
 
 void TMainForm::UnregisterHotKeys() {
-    try {
+    IgnoreFailure([&] {
         const HWND Wnd = HandleAllocated() ? Handle() : nullptr;
         for (int& Id : HotKeyIds) UnregisterOneHotKey(Wnd, Id);
-    } catch (...) {
-    }
+    });
 }
 
 void TMainForm::WMHotKey(WPARAM, LPARAM lParam) {
-    try {
+    IgnoreFailure([&] {
         FHotKeyCommand = kCommandNone;
         // Only lParam (key and modifiers) is read; the identifier in wParam is not consulted.
         const THotKeyDecision Decision =
@@ -93,13 +85,12 @@ void TMainForm::WMHotKey(WPARAM, LPARAM lParam) {
             case THotKeyAction::None:
                 break;
         }
-    } catch (...) {
-    }
+    });
 }
 
 void TMainForm::SetMode(int Mode) {
     if (!SetModeApplies(Mode, FMode, FUiReady)) return;
-    try {
+    IgnoreFailure([&] {
         FPaused = false;
         const TPauseView View = PauseView(false);
         Must(FCoordPanel, "coordinate bar").Font().SetColor(View.ReadoutColor);
@@ -110,12 +101,11 @@ void TMainForm::SetMode(int Mode) {
         // Last, so that the host hears of the change once the magnifier shows it; handed to the sender
         // thread, so a hung host does not stop the crosshair.
         NotifyHost(ModeHostText(Mode));
-    } catch (...) {
-    }
+    });
 }
 
 void TMainForm::TogglePause() {
-    try {
+    IgnoreFailure([&] {
         FPaused = !FPaused;
         // A forced tick: paused, the lines stay and the readout shows the offset; continuing, the lines
         // go to the pointer at once.
@@ -123,8 +113,7 @@ void TMainForm::TogglePause() {
         const TPauseView View = PauseView(FPaused);
         Must(FCoordPanel, "coordinate bar").Font().SetColor(View.ReadoutColor);
         Must(FPausedLabel, "paused label").SetVisible(View.LabelVisible);
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace tq

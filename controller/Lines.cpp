@@ -54,6 +54,32 @@ bool StandsWhereRaised(HWND Window, HWND Above) {
     return true;
 }
 
+// Puts a line window at Bounds and, when Raise, into the top-most band above every other window, in
+// one window-position call; none at all when it stands there already and need not be raised.
+void PlaceLine(forms::TForm& Line, const TBounds& Bounds, bool Raise) {
+    const bool Move = Line.Bounds() != Bounds;
+    if (!Move && !Raise) return;
+    const HWND Window = Line.Handle();
+    // The form layer's bounds follow the window's (WM_WINDOWPOSCHANGED).
+    const UINT Flags = (Raise ? kRaiseFlags : SWP_NOZORDER | SWP_NOACTIVATE) & ~(Move ? SWP_NOMOVE | SWP_NOSIZE : 0u);
+    if (!SetWindowPos(Window, Raise ? HWND_TOPMOST : nullptr, Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height,
+                      Flags) &&
+        Move)
+        forms::ThrowLastError("SetWindowPos");
+}
+
+// Hands the tick's pointer to the paint that the tick runs, for that paint only.
+class THandedPointer {
+public:
+    THandedPointer(TZoomFrame& Frame, TPoint P) : FFrame(Frame) { FFrame.TickPointer = P; }
+    ~THandedPointer() { FFrame.TickPointer.reset(); }
+    THandedPointer(const THandedPointer&) = delete;
+    THandedPointer& operator=(const THandedPointer&) = delete;
+
+private:
+    TZoomFrame& FFrame;
+};
+
 // The same for the lines a refresh raises (null: not raised in this mode): the last one raised on top
 // of everything, the other right below it.
 bool LinesStandWhereRaised(HWND Horz, HWND Vert) {
@@ -65,21 +91,20 @@ bool LinesStandWhereRaised(HWND Horz, HWND Vert) {
 
 }  // namespace
 
-forms::TForm* TMainForm::CreateLineWindow(bool Vertical) {
+std::unique_ptr<forms::TForm> TMainForm::CreateLineWindow(bool Vertical) {
     FLinesShown = false;
     std::unique_ptr<TLineWindow> Line;
-    try {
+    IgnoreFailure([&] {
         Line = std::make_unique<TLineWindow>();
         Line->SetBorderStyle(forms::TBorderStyle::bsNone);
         Line->SetColor(FLineColor);
         const TBounds Initial = InitialLineBounds(Vertical, FLineWidth);
         Line->SetBounds(Initial.Left, Initial.Top, Initial.Width, Initial.Height);
         Line->Handle();  // creates the (still hidden) window with its style and opacity
-    } catch (...) {
-        // The window is handed back as far as it was set up; without a form at all the caller gets
-        // null, and a tick that needs the line fails on it.
-    }
-    return Line.release();
+    });
+    // After a failure the window is handed back as far as it was set up; without a form at all the
+    // caller gets null, and a tick that needs the line fails on it.
+    return Line;
 }
 
 void TMainForm::RunningTimerTimer(void* Sender) {
@@ -91,48 +116,62 @@ void TMainForm::RunningTimerTimer(void* Sender) {
     FTickCount = NextTickCount(FTickCount);
 
     if (TickRefreshes(Sender == nullptr, FTickCount, P, FLastCursor)) {
+        // Where the lines go, unless paused: then they stay where they are.
+        forms::TForm* Horz = nullptr;
+        forms::TForm* Vert = nullptr;
+        TLineBounds Lines;
         if (!FPaused) {
             TRect R;
             MonitorRectAt(P.X, P.Y, R);
             FCrossPos = P;
-            const TLineBounds Lines = LineBounds(R, FCrossPos, FLineWidth);
-            forms::TForm& Horz = forms::Must(FHorzLine, "horizontal line");
-            forms::TForm& Vert = forms::Must(FVertLine, "vertical line");
-            // Each property only when it differs, so lines in place are neither moved nor resized.
-            // Hidden lines are placed too: a mode change shows them where they belong.
-            if (Horz.Width() != Lines.Horz.Width) Horz.SetWidth(Lines.Horz.Width);
-            if (Vert.Height() != Lines.Vert.Height) Vert.SetHeight(Lines.Vert.Height);
-            if (Horz.Left() != Lines.Horz.Left) Horz.SetLeft(Lines.Horz.Left);
-            if (Horz.Top() != Lines.Horz.Top) Horz.SetTop(Lines.Horz.Top);
-            if (Vert.Top() != Lines.Vert.Top) Vert.SetTop(Lines.Vert.Top);
-            if (Vert.Left() != Lines.Vert.Left) Vert.SetLeft(Lines.Vert.Left);
+            Lines = LineBounds(R, FCrossPos, FLineWidth);
+            Horz = &forms::Must(FHorzLine, "horizontal line");
+            Vert = &forms::Must(FVertLine, "vertical line");
         }
 
         // Into the top-most band again at every refresh, paused or not, unless they already stand
         // on top: other programs' top-most windows and our own deactivation take them out of it.
+        bool RaiseHorz = false;
+        bool RaiseVert = false;
         if (RaisesMagnifier(FMode)) {
             const HWND Magnifier = forms::Must(FMagnifier, "magnifier").Handle();
             if (!StandsWhereRaised(Magnifier, nullptr))
                 SetWindowPos(Magnifier, HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
         } else {
             const TLineSet Raised = LinesRaisedInMode(FMode);
-            const auto LineToRaise = [this](bool Raise, forms::TForm* Line) -> HWND {
+            const auto LineToRaise = [this](bool Raise, forms::TForm* Line) -> forms::TForm* {
                 if (!Raise) return nullptr;
                 forms::TForm& Window = forms::Must(Line, "line");
                 if (Window.Color() != FLineColor) Window.SetColor(FLineColor);
-                return Window.Handle();
+                return &Window;
             };
-            const HWND Horz = LineToRaise(Raised.Horz, FHorzLine);
-            const HWND Vert = LineToRaise(Raised.Vert, FVertLine);
-            // The horizontal line first, so that in mode 2 the vertical one ends up above it.
-            if (!LinesStandWhereRaised(Horz, Vert)) {
-                if (Horz != nullptr) SetWindowPos(Horz, HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
-                if (Vert != nullptr) SetWindowPos(Vert, HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
+            forms::TForm* RaisedHorz = LineToRaise(Raised.Horz, FHorzLine.get());
+            forms::TForm* RaisedVert = LineToRaise(Raised.Vert, FVertLine.get());
+            if (!LinesStandWhereRaised(RaisedHorz != nullptr ? RaisedHorz->Handle() : nullptr,
+                                       RaisedVert != nullptr ? RaisedVert->Handle() : nullptr)) {
+                RaiseHorz = RaisedHorz != nullptr;
+                RaiseVert = RaisedVert != nullptr;
+            }
+            if (FPaused) {
+                Horz = RaisedHorz;
+                Vert = RaisedVert;
+                if (Horz != nullptr) Lines.Horz = Horz->Bounds();
+                if (Vert != nullptr) Lines.Vert = Vert->Bounds();
             }
         }
+        // Each line window is placed and raised in one call, and only for what differs, so lines in
+        // place and on top ask for nothing. Hidden lines are placed too: a mode change shows them where
+        // they belong. The horizontal line goes first, so that in mode 2 the vertical one ends up
+        // above it.
+        if (Horz != nullptr) PlaceLine(*Horz, Lines.Horz, RaiseHorz);
+        if (Vert != nullptr) PlaceLine(*Vert, Lines.Vert, RaiseVert);
 
-        forms::Must(FCoordPanel, "coordinate bar").SetCaption(forms::Widen(ReadoutText(FPaused, FCrossPos, P)));
-        forms::Must(FZoomBox, "zoom box").Repaint();  // ZoomBoxPaint runs now, inside the tick
+        forms::Must(FCoordPanel, "coordinate bar").SetCaptionNow(forms::Widen(ReadoutText(FPaused, FCrossPos, P)));
+        // ZoomBoxPaint runs now, inside the tick, straight on the box's window and with the pointer
+        // read above.
+        forms::TPaintBox& Box = forms::Must(FZoomBox, "zoom box");
+        const THandedPointer Handed(FZoomFrame, P);
+        Box.PaintDirect();
     }
 
     FTickCount = SettledTickCount(FTickCount);

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "controller/core/Display.h"
 #include "controller/core/LineGeometry.h"
 #include "controller/core/Settings.h"
+#include "forms/Graphics.h"
 #include "forms/Screen.h"
 #include "magnifier/core/PaintGeometry.h"
+#include "magnifier/core/Placement.h"
 
 namespace tq {
 
@@ -56,6 +59,8 @@ void TMainForm::CreateParams(forms::TCreateParams& Params) {
 }
 
 LRESULT TMainForm::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
+    // The monitors or the desktop may have changed: the kept layout is read again at its next use.
+    if (Msg == WM_DISPLAYCHANGE || Msg == WM_SETTINGCHANGE) forms::Screen.LayoutChanged();
     switch (Msg) {
         case WM_COPYDATA:
             WMCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
@@ -69,8 +74,9 @@ LRESULT TMainForm::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void TMainForm::FormCreate(void*) {
-    try {
-        FDpi = std::max(96, forms::Screen.PixelsPerInch());
+    // A failing step ends FormCreate; the controller runs on with what was set up before it.
+    IgnoreFailure([&] {
+        FDpi = EffectiveDpi(forms::Screen.PixelsPerInch());
         FUiReady = false;
         SetBorderStyle(forms::TBorderStyle::bsNone);
         // A 5 x 5 window just above and left of the virtual desktop: never seen, never clicked.
@@ -79,16 +85,15 @@ void TMainForm::FormCreate(void*) {
         SetBoundsRect(TRect{left - 10, top - 10, left - 5, top - 5});
         SetAlphaBlendValue(0);
         SetAlphaBlend(true);
-        try {
+        IgnoreFailure([&] {
             SetWindowLongW(Application.Handle(), GWL_EXSTYLE, kNoActivateExStyle);
-        } catch (...) {
-        }
+        });
         FMagnifier = nullptr;
         FShown = false;
         FPaused = false;
         FTaskbarHeight = GetTaskbarHeight();
-        try {
-            FDwmLib = nullptr;
+        IgnoreFailure([&] {
+            FDwmLib.Reset();
             FPhysicalApis = false;
             FDwmIsCompositionEnabled = nullptr;
             FWindowFromPhysicalPoint = nullptr;
@@ -96,8 +101,7 @@ void TMainForm::FormCreate(void*) {
             FSetPhysicalCursorPos = nullptr;
             FDwmGetWindowAttribute = nullptr;
             LoadDisplayApis();
-        } catch (...) {
-        }
+        });
         const TSettings settings = ReadSettings(FPositions);
         FZoom = settings.Zoom;
         FPanelSize = settings.PanelSize;
@@ -111,8 +115,8 @@ void TMainForm::FormCreate(void*) {
         GetMinScreenSize(minSize);
         FMinScreenWidth = minSize.X;
         FMinScreenHeight = minSize.Y;
-        FMaxPanelWidth = std::max(150, FMinScreenWidth / 2 - 60);
-        FMaxPanelHeight = std::max(150, (FMinScreenHeight - FTaskbarHeight) / 2 - 60);
+        FMaxPanelWidth = MaxPanelWidth(FMinScreenWidth);
+        FMaxPanelHeight = MaxPanelHeight(FMinScreenHeight, FTaskbarHeight);
         FTickCount = 0;
         FLastCursor = TPoint{-1, -1};
         FCrossPos = TPoint{-1, -1};
@@ -131,84 +135,73 @@ void TMainForm::FormCreate(void*) {
         Application.OnDeactivate = [this](void* Sender) { AppDeactivate(Sender); };
         FUiReady = true;
         UpdateHelpRows();
-    } catch (...) {
-        // The controller runs on with what was set up before the failing step.
-    }
+    });
 }
 
 void TMainForm::FormShow(void*) {
     FShown = true;
-    try {
+    IgnoreFailure([&] {
         ShowWindows();
         if (const auto position = ForegroundWindowPosition(FPositions)) {
-            try {
+            IgnoreFailure([&] {
                 // Window handles are 32-bit values, sign-extended on 64-bit Windows.
                 HWND target = reinterpret_cast<HWND>(static_cast<LONG_PTR>(*position));
                 if (target != nullptr && IsWindow(target) && target != Application.Handle() && target != Handle())
                     SetForegroundWindow(target);
-            } catch (...) {
-            }
+            });
         }
         // No taskbar button while the crosshair runs.
         SetWindowPos(Application.Handle(), nullptr, 0, 0, 0, 0, kHideApplicationWindow);
-    } catch (...) {
-    }
+    });
 }
 
 void TMainForm::ShowWindows() {
-    try {
+    IgnoreFailure([&] {
         if (FLinesShown) return;
         const TLineSet Shown = LinesShownInMode(FMode);
         forms::Must(FHorzLine, "horizontal line").SetVisible(Shown.Horz);
         forms::Must(FVertLine, "vertical line").SetVisible(Shown.Vert);
         forms::Must(FMagnifier, "magnifier").SetVisible(true);
-        try {
+        IgnoreFailure([&] {
             SetWindowLongW(FMagnifier->Handle(), GWL_EXSTYLE, kNoActivateExStyle);
-        } catch (...) {
-        }
-        try {
+        });
+        IgnoreFailure([&] {
             SetWindowPos(FMagnifier->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kShowNoMoveNoSize);
-        } catch (...) {
-        }
+        });
         FLinesShown = true;
-    } catch (...) {
-    }
+    });
 }
 
 void TMainForm::AppDeactivate(void*) {
-    try {
+    IgnoreFailure([&] {
         // The platform has just taken our windows out of the top-most band; lift the magnifier above
         // the program that became active.
         if (FMagnifier != nullptr && FMagnifier->Visible())
             SetWindowPos(FMagnifier->Handle(), HWND_TOP, 0, 0, 0, 0, kShowNoMoveNoSize);
-    } catch (...) {
-    }
+    });
 }
 
 void TMainForm::FormDestroy(void*) {
-    try {
+    IgnoreFailure([&] {
         UnregisterHotKeys();
         FreeOwned();
-    } catch (...) {
-    }
+    });
 }
 
 void TMainForm::FreeOwned() noexcept {
-    try {
-        delete std::exchange(FHorzLine, nullptr);
-        delete std::exchange(FVertLine, nullptr);
-        // The magnifier's controls go with it: forget them first.
-        FZoomBox = nullptr;
-        FFramePanel = FZoomPanel = FInfoPanel = FCoordPanel = nullptr;
-        for (auto& row : FHelpRows) row = nullptr;
-        FPausedLabel = nullptr;
-        delete std::exchange(FMagnifier, nullptr);
-        FreeCaptureBitmaps();
-        if (FDwmLib != nullptr) {
-            FreeLibrary(std::exchange(FDwmLib, nullptr));
-            FPhysicalApis = false;  // their entries went with the library
-        }
-    } catch (...) {
+    // Nothing here throws: the owners' releases never do.
+    FHorzLine.reset();
+    FVertLine.reset();
+    // The magnifier's controls go with it: forget them first.
+    FZoomBox = nullptr;
+    FFramePanel = FZoomPanel = FInfoPanel = FCoordPanel = nullptr;
+    for (auto& row : FHelpRows) row = nullptr;
+    FPausedLabel = nullptr;
+    FMagnifier.reset();
+    FreeCaptureBitmaps();
+    if (FDwmLib.Get() != nullptr) {
+        FDwmLib.Reset();
+        FPhysicalApis = false;  // their entries went with the library
     }
 }
 

@@ -13,12 +13,18 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "controller/core/Types.h"
+#include "base/Color.h"
+#include "base/ErrorPolicy.h"
+#include "base/Geometry.h"
+#include "base/Protocol.h"
 #include "forms/Forms.h"
+#include "forms/Handles.h"
+#include "magnifier/ZoomFrame.h"
 
 namespace forms {
 class TPanel;
@@ -33,12 +39,8 @@ namespace tq {
 // ---- Start-up and host link ------------------------------------------------------------------------
 
 inline constexpr wchar_t kApplicationTitle[] = L"Vevide Daredevor";
-inline constexpr wchar_t kMutexName[] = L"TQCrossHair";
-inline constexpr wchar_t kCrossHairClassW[] = L"TarnquillScreenCrossHairPanel";
-inline constexpr wchar_t kHostClassW[] = L"TarnquillScreenCapturePanel";
-
-// How long a text send waits for a receiver that does not answer before giving up.
-inline constexpr UINT kSendTimeoutMs = 5000;
+// The window classes, the mutex's name, the texts and kSendTimeoutMs are the protocol's:
+// base/Protocol.h.
 
 // Sends Text to the first window of the class by WM_COPYDATA and waits until it was handled (bounded by
 // kSendTimeoutMs for a receiver that hangs). Nothing is sent when there is no such window.
@@ -116,7 +118,7 @@ public:
     void LoadDisplayApis();
 
     // Lines.
-    forms::TForm* CreateLineWindow(bool Vertical);
+    std::unique_ptr<forms::TForm> CreateLineWindow(bool Vertical);
 
     // Hotkeys and commands.
     void RegisterHotKeys();
@@ -129,6 +131,9 @@ public:
     void CreateZoomBox();
     int GetTaskbarHeight();
     void SizeMagnifier(int AWidth, int AHeight);
+    // Reads the pointer into Pointer and its monitor into Monitor, and sizes the magnifier for that
+    // monitor: the first steps of every placement and every paint. A failure reaches the caller.
+    void SizeMagnifierAtPointer(TPoint& Pointer, TRect& Monitor);
     void PlaceMagnifier(bool Refresh);
 
     // Help rows (FormCreate step 18) and their layout.
@@ -137,13 +142,18 @@ public:
 
     // Painting (FormCreate step 21 and the picture).
     void CreateCaptureBitmaps();
-    // Frees FCapture, then FSmoothBitmap, each field set to null before its bitmap goes.
+    // Frees FCapture, then FSmoothBitmap.
     void FreeCaptureBitmaps();
     void DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, int PX, int PY);
+    // The cursor now showing and its hotspot; null when none is showing or its image cannot be read.
+    HCURSOR CurrentCursor(TPoint& Hotspot);
 
     const std::vector<std::string>& Positions() const { return FPositions; }
 
-    // The state, in the order the program's documentation lists it.
+    // The state, in the order the program's documentation lists it. The windows, the bitmaps and the
+    // display library are owned here and released by FreeOwned in this order: FHorzLine, FVertLine,
+    // FMagnifier (with the controls it owns, which the raw fields below only name), FCapture,
+    // FSmoothBitmap, FDwmLib.
     forms::TTimer RunningTimer{10, true};
     bool FShown = false;
     DWORD FCaptureFlag = 0;
@@ -152,7 +162,7 @@ public:
     int FWinVersion = 0;
     int FTickCount = 0;
     TPoint FCursorDrawPos{};
-    HMODULE FDwmLib = nullptr;
+    forms::TFreeLibrary FDwmLib;
     bool FPhysicalApis = false;
     TDwmIsCompositionEnabled FDwmIsCompositionEnabled = nullptr;
     TWindowFromPhysicalPoint FWindowFromPhysicalPoint = nullptr;
@@ -166,9 +176,9 @@ public:
     bool FShowCursor = false;
     bool FZoomCursor = false;
     bool FSmooth = false;
-    forms::TForm* FHorzLine = nullptr;       // owned: freed in FormDestroy
-    forms::TForm* FVertLine = nullptr;       // owned: freed in FormDestroy
-    forms::TForm* FMagnifier = nullptr;      // owned: freed in FormDestroy, with its controls
+    std::unique_ptr<forms::TForm> FHorzLine;
+    std::unique_ptr<forms::TForm> FVertLine;
+    std::unique_ptr<forms::TForm> FMagnifier;
     forms::TPaintBox* FZoomBox = nullptr;    // owned by FMagnifier
     forms::TPanel* FFramePanel = nullptr;    // owned by FMagnifier
     forms::TPanel* FZoomPanel = nullptr;     // owned by FMagnifier
@@ -177,8 +187,9 @@ public:
     forms::TLabel* FPausedLabel = nullptr;   // owned by FMagnifier
     forms::TPanel* FCoordPanel = nullptr;    // owned by FMagnifier
     bool FLinesShown = false;
-    forms::TBitmap* FCapture = nullptr;      // owned: freed in FormDestroy
-    forms::TBitmap* FSmoothBitmap = nullptr; // owned: freed in FormDestroy
+    std::unique_ptr<forms::TBitmap> FCapture;
+    std::unique_ptr<forms::TBitmap> FSmoothBitmap;
+    TZoomFrame FZoomFrame;                   // the zoom box paint's memory (magnifier/Painting.cpp)
     int FMode = 0;
     int FLineWidth = 0;
     int FHotKeyCommand = 0;
@@ -197,7 +208,8 @@ protected:
 
 private:
     // Frees the line windows, the magnifier with its controls, the capture bitmaps and the late-bound
-    // display library: FormDestroy's work after the hotkeys, and the destructor's for whatever is left.
+    // display library in the order given above: FormDestroy's work after the hotkeys, and the
+    // destructor's for whatever is left.
     void FreeOwned() noexcept;
 
     const std::vector<std::string> FPositions;

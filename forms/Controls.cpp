@@ -48,6 +48,12 @@ void TPanel::SetCaption(const std::wstring& Value) {
     Invalidate();
 }
 
+void TPanel::SetCaptionNow(const std::wstring& Value) {
+    if (Value == FCaption) return;
+    FCaption = Value;
+    PaintNow();
+}
+
 void TPanel::SetAlignment(TAlignment Value) {
     if (Value == FAlignment) return;
     FAlignment = Value;
@@ -150,31 +156,42 @@ TCanvas& TPaintBox::Canvas() {
     return FCanvas;
 }
 
-LRESULT TPaintBox::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
+void TPaintBox::BeforePaint() {
     // The box's window is not part of its parent's buffer, so it buffers its own paint when its
     // parent does: whatever OnPaint draws then reaches the screen in one piece.
-    if (Msg == WM_PAINT && !DoubleBuffered() && Parent() != nullptr && Parent()->DoubleBuffered())
-        SetDoubleBuffered(true);
-    return TWinControl::HandleMessage(Msg, wParam, lParam);
+    if (!DoubleBuffered() && Parent() != nullptr && Parent()->DoubleBuffered()) SetDoubleBuffered(true);
+}
+
+// OnPaint with the canvas on DC for its duration.
+void TPaintBox::CallOnPaint(HDC DC, bool Direct) {
+    struct TPaintScope {
+        TPaintBox& Box;
+        TPaintScope(TPaintBox& ABox, HDC DC, bool Direct) : Box(ABox) {
+            Box.FCanvas.SetHandle(DC);
+            Box.FPainting = true;
+            Box.FDirect = Direct;
+        }
+        ~TPaintScope() {
+            Box.FPainting = false;
+            Box.FDirect = false;
+            Box.FCanvas.SetHandle(nullptr);
+        }
+    } scope(*this, DC, Direct);
+    OnPaint(this);
 }
 
 void TPaintBox::Paint(HDC DC, const RECT& ClientRect) {
     // What OnPaint leaves undrawn shows the box's colour, never an old picture.
     FillWith(DC, FBackground, Color(), ClientRect);
-    if (!OnPaint) return;
+    if (OnPaint) CallOnPaint(DC, false);
+}
 
-    struct TPaintScope {
-        TPaintBox& Box;
-        TPaintScope(TPaintBox& ABox, HDC DC) : Box(ABox) {
-            Box.FCanvas.SetHandle(DC);
-            Box.FPainting = true;
-        }
-        ~TPaintScope() {
-            Box.FPainting = false;
-            Box.FCanvas.SetHandle(nullptr);
-        }
-    } scope(*this, DC);
-    OnPaint(this);
+void TPaintBox::PaintDirect() {
+    if (!HandleAllocated() || !OnPaint) return;
+    // The box's own device context (its class keeps one per window): no round trip to get it.
+    const TReleaseDC Window(Handle(), GetDC(Handle()));
+    if (Window.Get() == nullptr) ThrowLastError("GetDC");
+    CallOnPaint(Window.Get(), true);
 }
 
 }  // namespace forms

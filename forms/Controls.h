@@ -27,6 +27,9 @@ public:
     std::wstring Caption() const { return FCaption; }
     // Writes and repaints only when the text differs.
     void SetCaption(const std::wstring& Value);
+    // The same, but a differing text is painted at once (PaintNow) instead of through the platform's
+    // paint cycle: for a caption that changes at the timer's rate.
+    void SetCaptionNow(const std::wstring& Value);
 
     // Changing a property of the font repaints the panel.
     TFont& Font() { return FFont; }
@@ -99,16 +102,28 @@ public:
     TCanvas& Canvas();
     bool Painting() const { return FPainting; }
 
+    // Paints at once, outside the platform's paint cycle: OnPaint draws straight on the window's own
+    // device context, without a background fill and without a buffer, so whatever it leaves undrawn
+    // keeps what the window showed, and drawing nothing changes nothing. For an owner that shows its
+    // whole picture in one blit, or knows that the window shows it already. Nothing is invalidated or
+    // validated. Does nothing before the box's window exists.
+    void PaintDirect();
+    // True inside an OnPaint that PaintDirect runs.
+    bool PaintingDirect() const { return FPainting && FDirect; }
+
     TNotifyEvent OnPaint;
 
 protected:
-    LRESULT HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) override;
+    void BeforePaint() override;
     void Paint(HDC DC, const RECT& ClientRect) override;
 
 private:
+    void CallOnPaint(HDC DC, bool Direct);
+
     TBrush FBackground;
     TCanvas FCanvas;
     bool FPainting = false;
+    bool FDirect = false;
 };
 
 }  // namespace forms

@@ -15,12 +15,13 @@ constexpr UINT kDeactivateMessage = WM_APP + 0x100;
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
-void RegisterClassOnce(const wchar_t* Name, WNDPROC Proc) {
+void RegisterClassOnce(const wchar_t* Name, WNDPROC Proc, UINT Style = 0) {
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
     if (GetClassInfoExW(Instance(), Name, &existing)) return;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
+    wc.style = Style;
     wc.lpfnWndProc = Proc;
     wc.hInstance = Instance();
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -98,6 +99,9 @@ HWND TWinControl::Handle() {
 
 void TWinControl::CreateParams(TCreateParams& Params) {
     Params.ClassName = kControlClass;
+    // Each control keeps a device context of its own: getting it for a paint asks the window system
+    // for nothing as long as the window has not moved.
+    Params.ClassStyle = CS_OWNDC;
     Params.Style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     Params.ExStyle = 0;
     Params.X = FBounds.Left;
@@ -111,7 +115,7 @@ void TWinControl::CreateHandle() {
     TCreateParams params;
     CreateParams(params);
     if ((params.Style & WS_CHILD) && !params.WndParent) throw EFormsError("control without a parent window");
-    RegisterClassOnce(params.ClassName.c_str(), &TWinControl::WindowProc);
+    RegisterClassOnce(params.ClassName.c_str(), &TWinControl::WindowProc, params.ClassStyle);
     if (FVisible) params.Style |= WS_VISIBLE;
     HWND wnd = CreateWindowExW(params.ExStyle, params.ClassName.c_str(), params.Caption.c_str(), params.Style,
                                params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr,
@@ -193,64 +197,67 @@ LRESULT TWinControl::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void TWinControl::FreeBuffer() noexcept {
-    if (FBufferDC) {
-        SelectObject(FBufferDC, FBufferOldBitmap);
-        DeleteDC(FBufferDC);
-    }
-    if (FBufferBitmap) DeleteObject(FBufferBitmap);
-    FBufferDC = nullptr;
-    FBufferBitmap = nullptr;
-    FBufferOldBitmap = nullptr;
+    FBufferSelection.Reset();
+    FBufferDC.Reset();
+    FBufferBitmap.Reset();
     FBufferSize = SIZE{};
 }
 
 HDC TWinControl::Buffer(HDC Like, int Width, int Height) {
-    if (FBufferDC && FBufferSize.cx == Width && FBufferSize.cy == Height) return FBufferDC;
+    if (FBufferDC.Get() && FBufferSize.cx == Width && FBufferSize.cy == Height) return FBufferDC.Get();
     FreeBuffer();
-    FBufferDC = CreateCompatibleDC(Like);
-    if (!FBufferDC) return nullptr;
-    FBufferBitmap = CreateCompatibleBitmap(Like, Width, Height);
-    if (!FBufferBitmap) {
+    FBufferDC.Reset(CreateCompatibleDC(Like));
+    if (!FBufferDC.Get()) return nullptr;
+    FBufferBitmap.Reset(CreateCompatibleBitmap(Like, Width, Height));
+    if (!FBufferBitmap.Get()) {
         FreeBuffer();
         return nullptr;
     }
-    FBufferOldBitmap = SelectObject(FBufferDC, FBufferBitmap);
+    try {
+        FBufferSelection = TSelectObject(FBufferDC.Get(), FBufferBitmap.Get());
+    } catch (const EFormsError&) {
+        FreeBuffer();  // no buffer: the control paints directly
+        return nullptr;
+    }
     FBufferSize = SIZE{Width, Height};
-    return FBufferDC;
+    return FBufferDC.Get();
 }
 
 void TWinControl::PaintMessage() {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(FHandle, &ps);
-    if (!dc) return;
+    const TEndPaint PaintDC(FHandle);
+    if (!PaintDC.Get()) return;
+    PaintOn(PaintDC.Get());
+}
+
+void TWinControl::PaintNow() {
+    if (!FHandle) return;
+    const TReleaseDC DC(FHandle, GetDC(FHandle));
+    if (!DC.Get()) ThrowLastError("GetDC");
+    PaintOn(DC.Get());
+}
+
+void TWinControl::PaintOn(HDC DC) {
+    BeforePaint();
     RECT client{};
     GetClientRect(FHandle, &client);
-    try {
-        // Double-buffered controls paint into their kept memory bitmap and show it in one blit, so
-        // frequent updates do not flicker; without a buffer they paint directly.
-        HDC buffer = FDoubleBuffered && client.right > 0 && client.bottom > 0
-                         ? Buffer(dc, client.right, client.bottom)
-                         : nullptr;
-        if (buffer) {
-            Paint(buffer, client);
-            BitBlt(dc, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-        } else {
-            Paint(dc, client);
-        }
-    } catch (...) {
-        EndPaint(FHandle, &ps);
-        throw;
+    // Double-buffered controls paint into their kept memory bitmap and show it in one blit, so
+    // frequent updates do not flicker; without a buffer they paint directly.
+    HDC buffer =
+        FDoubleBuffered && client.right > 0 && client.bottom > 0 ? Buffer(DC, client.right, client.bottom) : nullptr;
+    if (buffer) {
+        Paint(buffer, client);
+        BitBlt(DC, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
+    } else {
+        Paint(DC, client);
     }
-    EndPaint(FHandle, &ps);
 }
 
 void TWinControl::Paint(HDC DC, const RECT& ClientRect) {
     // The stock DC brush: nothing is made or freed per paint.
-    HGDIOBJ old = SelectObject(DC, GetStockObject(DC_BRUSH));
+    const TSelectObject Brush(DC, GetStockObject(DC_BRUSH));
     SetDCBrushColor(DC, FColor);
     PatBlt(DC, ClientRect.left, ClientRect.top, ClientRect.right - ClientRect.left,
            ClientRect.bottom - ClientRect.top, PATCOPY);
-    SelectObject(DC, old);
 }
 
 TRect TWinControl::BoundsRect() const {
@@ -355,6 +362,7 @@ TForm::~TForm() {
 void TForm::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
     Params.ClassName = kFormClass;
+    Params.ClassStyle = 0;
     Params.Caption = FCaption;
     Params.Style = WS_POPUP | WS_CLIPCHILDREN;
     if (FBorderStyle == TBorderStyle::bsDialog) Params.Style |= WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;

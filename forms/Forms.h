@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "controller/core/Types.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "forms/Handles.h"
 
 namespace forms {
 
@@ -37,6 +39,10 @@ T& Must(T* object, const char* what = "object") {
     if (object == nullptr) throw EFormsError(std::string("missing ") + what);
     return *object;
 }
+template <class T>
+T& Must(const std::unique_ptr<T>& object, const char* what = "object") {
+    return Must(object.get(), what);
+}
 
 // UTF-8 (the core's texts) to UTF-16 (the W APIs) and back.
 std::wstring Widen(const std::string& utf8);
@@ -55,6 +61,7 @@ struct TCreateParams {
     DWORD ExStyle = 0;
     HWND WndParent = nullptr;
     int X = 0, Y = 0, Width = 0, Height = 0;
+    UINT ClassStyle = 0;  // the window class's style, fixed when the class is first registered
 };
 
 // A control with a window of its own. The window is created at the first use of Handle() (children
@@ -114,6 +121,11 @@ public:
     // Invalidates the whole control and paints it at once (inside the caller).
     void Repaint();
     void Invalidate();
+    // Paints the whole control at once on its window's own device context, outside the platform's
+    // paint cycle: nothing is invalidated or validated, so a part the platform has asked to be painted
+    // is still painted later. Double-buffered controls paint through their buffer, as in the cycle.
+    // Cheaper than Repaint for a control whose content changes at the timer's rate.
+    void PaintNow();
 
     // Lays out the aligned children: top ones downward from the top, bottom ones upward from the
     // bottom, the client one in what is left, all inside AdjustClientRect.
@@ -128,6 +140,8 @@ protected:
     virtual void AdjustClientRect(RECT& R);
     // Paints the control's content; the default fills the client area with Color.
     virtual void Paint(HDC DC, const RECT& ClientRect);
+    // Called at the start of every paint, before the buffer is chosen.
+    virtual void BeforePaint() {}
     // Handles one message; the default handles painting, erasing and the end of the window.
     virtual LRESULT HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultHandler(UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -140,6 +154,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
     void CreateHandle();
     void PaintMessage();
+    void PaintOn(HDC DC);
     void AddChild(TWinControl* Child);
     void RemoveChild(TWinControl* Child);
 
@@ -154,9 +169,10 @@ private:
     bool FDoubleBuffered = false;
     bool FRealigning = false;
     // The kept buffer of a double-buffered control: made again only when the control's size changes.
-    HDC FBufferDC = nullptr;
-    HBITMAP FBufferBitmap = nullptr;
-    HGDIOBJ FBufferOldBitmap = nullptr;
+    // Released in reverse order: the selection, the DC, then the bitmap.
+    TGdiObject<HBITMAP> FBufferBitmap;
+    TDeleteDC FBufferDC;
+    TSelectObject FBufferSelection;
     SIZE FBufferSize{};
     void FreeBuffer() noexcept;
     HDC Buffer(HDC Like, int Width, int Height);

@@ -1,9 +1,8 @@
 #pragma once
-// Drawing for the form layer: one owner type per way a GDI handle is given back, the font, pen and
-// brush, the canvas over a device context, and the 24-bit bitmap with its memory DC.
+// Drawing for the form layer: the font, pen and brush, the canvas over a device context, and the
+// 24-bit bitmap with its memory DC. The handle owners they hold are in forms/Handles.h.
 //
-// Error policy as in Forms.h: every failure throws EFormsError (or std::bad_alloc). Owners never throw
-// from their destructors; a failed release is ignored there, as nothing better can be done.
+// Error policy as in Forms.h: every failure throws EFormsError (or std::bad_alloc).
 
 #include <windows.h>
 
@@ -14,98 +13,10 @@
 #include <utility>
 
 #include "forms/Forms.h"
-#include "magnifier/core/SmoothResize.h"
+#include "forms/Handles.h"
+#include "base/Pixels24.h"
 
 namespace forms {
-
-// ---------------------------------------------------------------------------------------------------
-// Handle owners. Move-only: a copy would free the handle twice.
-
-// A device context we created (CreateCompatibleDC): DeleteDC.
-class TDeleteDC {
-public:
-    TDeleteDC() = default;
-    explicit TDeleteDC(HDC DC) : FHandle(DC) {}
-    ~TDeleteDC() { Reset(); }
-    TDeleteDC(TDeleteDC&& Other) noexcept : FHandle(std::exchange(Other.FHandle, nullptr)) {}
-    TDeleteDC& operator=(TDeleteDC&& Other) noexcept;
-    TDeleteDC(const TDeleteDC&) = delete;
-    TDeleteDC& operator=(const TDeleteDC&) = delete;
-
-    HDC Get() const { return FHandle; }
-    void Reset(HDC DC = nullptr) noexcept;
-
-private:
-    HDC FHandle = nullptr;
-};
-
-// A window's device context (GetDC, GetWindowDC): ReleaseDC with the window it came from.
-class TReleaseDC {
-public:
-    TReleaseDC() = default;
-    TReleaseDC(HWND Wnd, HDC DC) : FWnd(Wnd), FHandle(DC) {}
-    ~TReleaseDC() { Reset(); }
-    TReleaseDC(TReleaseDC&& Other) noexcept
-        : FWnd(std::exchange(Other.FWnd, nullptr)), FHandle(std::exchange(Other.FHandle, nullptr)) {}
-    TReleaseDC& operator=(TReleaseDC&& Other) noexcept;
-    TReleaseDC(const TReleaseDC&) = delete;
-    TReleaseDC& operator=(const TReleaseDC&) = delete;
-
-    HDC Get() const { return FHandle; }
-    HWND Window() const { return FWnd; }
-    void Reset() noexcept;
-
-private:
-    HWND FWnd = nullptr;
-    HDC FHandle = nullptr;
-};
-
-// A pen, brush, font or bitmap we created: DeleteObject. It must not be selected into a DC any more
-// when it dies (declare it before the TSelectObject that selects it).
-template <class H>
-class TGdiObject {
-public:
-    TGdiObject() = default;
-    explicit TGdiObject(H Handle) : FHandle(Handle) {}
-    ~TGdiObject() { Reset(); }
-    TGdiObject(TGdiObject&& Other) noexcept : FHandle(std::exchange(Other.FHandle, nullptr)) {}
-    TGdiObject& operator=(TGdiObject&& Other) noexcept {
-        if (this != &Other) Reset(std::exchange(Other.FHandle, nullptr));
-        return *this;
-    }
-    TGdiObject(const TGdiObject&) = delete;
-    TGdiObject& operator=(const TGdiObject&) = delete;
-
-    H Get() const { return FHandle; }
-    void Reset(H Handle = nullptr) noexcept {
-        if (FHandle != nullptr) DeleteObject(FHandle);
-        FHandle = Handle;
-    }
-
-private:
-    H FHandle = nullptr;
-};
-
-// An object selected into a DC: selects the object that was there before back when it dies.
-class TSelectObject {
-public:
-    TSelectObject() = default;
-    // Throws EFormsError when the selection fails.
-    TSelectObject(HDC DC, HGDIOBJ Object);
-    ~TSelectObject() { Reset(); }
-    TSelectObject(TSelectObject&& Other) noexcept
-        : FDC(std::exchange(Other.FDC, nullptr)), FPrevious(std::exchange(Other.FPrevious, nullptr)) {}
-    TSelectObject& operator=(TSelectObject&& Other) noexcept;
-    TSelectObject(const TSelectObject&) = delete;
-    TSelectObject& operator=(const TSelectObject&) = delete;
-
-    // Selects the previous object back now.
-    void Reset() noexcept;
-
-private:
-    HDC FDC = nullptr;
-    HGDIOBJ FPrevious = nullptr;
-};
 
 // A platform colour value as GDI takes it: only the three colour bytes count.
 inline COLORREF ColorToRGB(TColor Color) { return static_cast<COLORREF>(Color & 0x00FFFFFFu); }
@@ -251,7 +162,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------------
 // A 24-bit bitmap: three bytes a pixel, blue, green, red; rows stored bottom-up, each padded to a
-// multiple of 4 bytes. Its pixels are handed over as the magnifier core's view: row y (0 = top) starts
+// multiple of 4 bytes. Its pixels are handed over as the plain pixel view: row y (0 = top) starts
 // at Bits + y * Stride, and Stride is negative for the bottom-up storage.
 using TPixels24View = tq::TPixels24;
 

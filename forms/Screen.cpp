@@ -9,18 +9,29 @@ namespace forms {
 TScreen Screen;
 
 int TScreen::PixelsPerInch() const {
-    HDC dc = GetDC(nullptr);
-    if (!dc) ThrowLastError("GetDC");
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-    ReleaseDC(nullptr, dc);
-    return dpi;
+    const TReleaseDC dc(nullptr, GetDC(nullptr));
+    if (!dc.Get()) ThrowLastError("GetDC");
+    return GetDeviceCaps(dc.Get(), LOGPIXELSX);
 }
 
-int TScreen::DesktopLeft() const { return GetSystemMetrics(SM_XVIRTUALSCREEN); }
-int TScreen::DesktopTop() const { return GetSystemMetrics(SM_YVIRTUALSCREEN); }
-int TScreen::DesktopWidth() const { return GetSystemMetrics(SM_CXVIRTUALSCREEN); }
-int TScreen::DesktopHeight() const { return GetSystemMetrics(SM_CYVIRTUALSCREEN); }
 int TScreen::MonitorCount() const { return GetSystemMetrics(SM_CMONITORS); }
+
+void TScreen::ReadDesktop() {
+    if (FDesktop) return;
+    FDesktop = tq::TBounds{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                           GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    ++FLayoutReads;
+}
+
+int TScreen::DesktopLeft() { return DesktopBounds().Left; }
+int TScreen::DesktopTop() { return DesktopBounds().Top; }
+int TScreen::DesktopWidth() { return DesktopBounds().Width; }
+int TScreen::DesktopHeight() { return DesktopBounds().Height; }
+
+tq::TBounds TScreen::DesktopBounds() {
+    ReadDesktop();
+    return *FDesktop;
+}
 
 namespace {
 BOOL CALLBACK CollectMonitor(HMONITOR, HDC, LPRECT Rect, LPARAM Data) {
@@ -34,12 +45,20 @@ BOOL CALLBACK CollectMonitor(HMONITOR, HDC, LPRECT Rect, LPARAM Data) {
 }
 }  // namespace
 
-std::vector<tq::TRect> TScreen::MonitorRects() const {
+const std::vector<tq::TRect>& TScreen::MonitorRects() {
+    if (!FMonitors.empty()) return FMonitors;
     std::vector<tq::TRect> rects;
     rects.reserve(8);
     EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&rects));
+    ++FLayoutReads;
     if (rects.empty()) throw EFormsError("the platform lists no monitor");
-    return rects;
+    FMonitors = std::move(rects);
+    return FMonitors;
+}
+
+void TScreen::LayoutChanged() {
+    FDesktop.reset();
+    FMonitors.clear();
 }
 
 }  // namespace forms

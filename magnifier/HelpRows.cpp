@@ -54,7 +54,7 @@ void TMainForm::CreateHelpRows() {
 
 void TMainForm::UpdateHelpRows() {
     if (!FUiReady) return;
-    try {
+    IgnoreFailure([&] {
         std::array<std::string, kHelpRowCount> Captions;
         for (int I = 0; I < kHelpRowCount; ++I)
             Captions[I] = forms::Narrow(Must(FHelpRows[I], "help row").Caption());
@@ -76,8 +76,7 @@ void TMainForm::UpdateHelpRows() {
         const int ClientWidth = Must(FMagnifier, "magnifier").ClientWidth();
         Must(FPausedLabel, "paused label")
             .SetLeft(PausedLabelLeft(FMode, ClientWidth, [this](int32_t V) { return Scaled(V); }));
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace tq

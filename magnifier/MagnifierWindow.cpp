@@ -42,19 +42,18 @@ private:
 }  // namespace
 
 void GetTaskbarRect(TRect& R) {
+    // Platform calls only: nothing here throws.
     R = kNoTaskbarRect;
-    try {
-        if (const HWND Taskbar = FindWindowW(kTaskbarClass, nullptr)) {
-            RECT Rect{R.Left, R.Top, R.Right, R.Bottom};
-            GetWindowRect(Taskbar, &Rect);  // on failure the rectangle keeps what it holds
-            R = TRect{Rect.left, Rect.top, Rect.right, Rect.bottom};
-        }
-    } catch (...) {
+    if (const HWND Taskbar = FindWindowW(kTaskbarClass, nullptr)) {
+        RECT Rect{R.Left, R.Top, R.Right, R.Bottom};
+        GetWindowRect(Taskbar, &Rect);  // on failure the rectangle keeps what it holds
+        R = TRect{Rect.left, Rect.top, Rect.right, Rect.bottom};
     }
 }
 
 int TMainForm::GetTaskbarHeight() {
-    try {
+    // A failure gives 0: no taskbar is kept free.
+    return IgnoreFailure(0, [&] {
         TRect Taskbar;
         GetTaskbarRect(Taskbar);
         if (!IsHorizontalTaskbar(Taskbar)) return 0;
@@ -63,23 +62,21 @@ int TMainForm::GetTaskbarHeight() {
         TRect Monitor;
         MonitorRectAt(Centre.X, Centre.Y, Monitor);
         return TaskbarHeight(Taskbar, Monitor);
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 void GetMinScreenSize(TPoint& S) {
-    try {
+    IgnoreFailure([&] {
         S = TPoint{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         S = MinScreenSize(S, forms::Screen.MonitorRects());
-    } catch (...) {
-    }
+    });
 }
 
 void TMainForm::CreateMagnifier() {
-    // Not owned by the controller's form: the controller frees it in FormDestroy, with its controls.
-    auto* Magnifier = new TMagnifierForm();
-    FMagnifier = Magnifier;
+    // Not a child of the controller's form: the controller frees it in FormDestroy, with its controls.
+    auto Owned = std::make_unique<TMagnifierForm>();
+    TMagnifierForm* const Magnifier = Owned.get();
+    FMagnifier = std::move(Owned);
     Magnifier->SetBorderStyle(forms::TBorderStyle::bsNone);
     Magnifier->Font().SetName(kMagnifierFontName);
     Magnifier->Font().SetHeight(Scaled(kMagnifierFontHeight));
@@ -143,7 +140,7 @@ void TMainForm::CreateZoomBox() {
 }
 
 void TMainForm::SizeMagnifier(int AWidth, int AHeight) {
-    try {
+    IgnoreFailure([&] {
         const TScaleFn Scale = [this](int32_t V) { return Scaled(V); };
         const TMagnifierMetrics Metrics{FPanelSize, FTaskbarHeight, FMaxPanelWidth, FMaxPanelHeight};
         const TSize Wanted = MagnifierSize(FMode, AWidth, AHeight, Metrics, Scale);
@@ -156,18 +153,21 @@ void TMainForm::SizeMagnifier(int AWidth, int AHeight) {
             FInfoPanel->SetAlign(TAlign::alBottom);
             FInfoPanel->SetHeight(InfoPanelHeight(FMode, Scale));
         }
-    } catch (...) {
-    }
+    });
+}
+
+void TMainForm::SizeMagnifierAtPointer(TPoint& Pointer, TRect& Monitor) {
+    GetCursorPoint(Pointer);
+    MonitorRectAt(Pointer.X, Pointer.Y, Monitor);
+    // One more than the monitor's width and height, as every caller passes them.
+    SizeMagnifier(Monitor.Right - Monitor.Left + 1, Monitor.Bottom - Monitor.Top + 1);
 }
 
 void TMainForm::PlaceMagnifier(bool Refresh) {
-    try {
+    IgnoreFailure([&] {
         TPoint Pointer;
-        GetCursorPoint(Pointer);
         TRect Monitor;
-        MonitorRectAt(Pointer.X, Pointer.Y, Monitor);
-        // One more than the monitor's width and height, as every caller passes them.
-        SizeMagnifier(Monitor.Right - Monitor.Left + 1, Monitor.Bottom - Monitor.Top + 1);
+        SizeMagnifierAtPointer(Pointer, Monitor);
         forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
         const TSize Size{Magnifier.Width(), Magnifier.Height()};
         const TBounds Place = MagnifierPlacement(FMode, Pointer, Monitor, Size, FTaskbarHeight);
@@ -183,8 +183,7 @@ void TMainForm::PlaceMagnifier(bool Refresh) {
             // The zoom box paints at once, and may size and move the window again.
             Must(FZoomBox, "zoom box").Repaint();
         }
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace tq

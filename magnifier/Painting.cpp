@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -38,43 +39,90 @@ void DrawXorMark(forms::TCanvas& Canvas, const TMark& Mark) {
     }
 }
 
+// The cursor image at its own size with its top-left corner at At.
+void DrawCursorImage(forms::TCanvas& Canvas, HCURSOR Cursor, TPoint At) {
+    const forms::TCanvasLock Lock(Canvas);
+    DrawIconEx(Canvas.Handle(), At.X, At.Y, Cursor, 0, 0, 0, nullptr, kDrawIconNormal);
+}
+
+// A paint that ends without its picture: what the box shows is no longer known, and a paint straight
+// on the window leaves the box's colour there, as a paint of the platform's cycle does (it fills the
+// box before the picture is drawn).
+struct TColourUnlessShown {
+    TFrameMemory& Memory;
+    forms::TPaintBox* Box;  // null: not painting straight on the window
+    bool Done = false;      // the box shows the paint's picture
+    TColourUnlessShown(TFrameMemory& AMemory, forms::TPaintBox* ABox) : Memory(AMemory), Box(ABox) {}
+    TColourUnlessShown(const TColourUnlessShown&) = delete;
+    TColourUnlessShown& operator=(const TColourUnlessShown&) = delete;
+    ~TColourUnlessShown() {
+        if (Done) return;
+        Memory.Forget();
+        if (Box == nullptr) return;
+        try {
+            HDC DC = Box->Canvas().Handle();
+            const HGDIOBJ Previous = SelectObject(DC, GetStockObject(DC_BRUSH));
+            SetDCBrushColor(DC, forms::ColorToRGB(Box->Color()));
+            PatBlt(DC, 0, 0, Box->Width(), Box->Height(), PATCOPY);
+            SelectObject(DC, Previous);
+        } catch (...) {
+        }
+    }
+};
+
 }  // namespace
 
 int GetWindowsVersionClass() {
-    try {
-        OSVERSIONINFOA Info{};
-        Info.dwOSVersionInfoSize = sizeof Info;  // 148
+    // Nothing here throws: a failed query gives -1.
+    OSVERSIONINFOA Info{};
+    Info.dwOSVersionInfoSize = sizeof Info;  // 148
+#if defined(__GNUC__)  // GCC and clang: the query is deprecated, and still the one that answers
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        if (!GetVersionExA(&Info)) return -1;
+#endif
+    if (!GetVersionExA(&Info)) return -1;
+#if defined(__GNUC__)
 #pragma GCC diagnostic pop
-        const std::string_view ServicePack(Info.szCSDVersion, strnlen(Info.szCSDVersion, sizeof Info.szCSDVersion));
-        return WindowsVersionClassOf(
-            TVersionReport{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion, ServicePack});
-    } catch (...) {
-        return -1;
-    }
+#endif
+    const std::string_view ServicePack(Info.szCSDVersion, strnlen(Info.szCSDVersion, sizeof Info.szCSDVersion));
+    return WindowsVersionClassOf(
+        TVersionReport{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion, ServicePack});
 }
 
 void TMainForm::CreateCaptureBitmaps() {
     // Both start empty; every paint gives them the size it needs, and only when that differs.
-    FCapture = new forms::TBitmap;
-    FSmoothBitmap = new forms::TBitmap;
+    FCapture = std::make_unique<forms::TBitmap>();
+    FSmoothBitmap = std::make_unique<forms::TBitmap>();
 }
 
 void TMainForm::FreeCaptureBitmaps() {
-    delete std::exchange(FCapture, nullptr);
-    delete std::exchange(FSmoothBitmap, nullptr);
+    FCapture.reset();
+    FSmoothBitmap.reset();
+    FZoomFrame.Zoomed.reset();
+    FZoomFrame.Shown.Forget();
 }
 
 void TMainForm::ZoomBoxPaint(void*) {
-    if (!Visible()) return;  // the controller's own flag: nothing before the program is shown
-    try {
+    if (!Visible()) {  // the controller's own flag: nothing before the program is shown
+        FZoomFrame.Shown.Forget();
+        return;
+    }
+    forms::TPaintBox* PaintBox = FZoomBox;
+    // A paint straight on the window (a tick's refresh) may leave the window alone when it already
+    // shows this very picture; the platform's paint cycle always draws, into the box's buffer.
+    const bool Direct = PaintBox != nullptr && PaintBox->PaintingDirect();
+    // Whatever ends the paint early, straight on the window it leaves the box's colour.
+    TColourUnlessShown Shown(FZoomFrame.Shown, Direct ? PaintBox : nullptr);
+    // A failure ends the paint there; what was done stays done.
+    IgnoreFailure([&] {
         TPoint P;
-        GetCursorPoint(P);
+        if (Direct && FZoomFrame.TickPointer) {
+            P = *FZoomFrame.TickPointer;  // the tick has just read it
+        } else {
+            GetCursorPoint(P);
+        }
         TRect R;
-        MonitorRectAt(P.X, P.Y, R);
-        SizeMagnifier(R.Right - R.Left + 1, R.Bottom - R.Top + 1);
+        SizeMagnifierAtPointer(P, R);
 
         // The magnifier goes to the pointer's monitor, then out of the pointer's way; each move
         // keeps its size. Both can happen in one paint.
@@ -110,15 +158,20 @@ void TMainForm::ZoomBoxPaint(void*) {
         std::optional<forms::TCanvasLock> SmoothLock;
         if (Smooth != nullptr) SmoothLock.emplace(Smooth->Canvas());
 
-        // Whatever the copy leaves untouched (past the desktop's edge) shows black. Only the part on
-        // the desktop is copied: some systems copy nothing at all for a source reaching past it.
-        CaptureCanvas.Brush().SetColor(0);
-        CaptureCanvas.FillRect(CaptureCanvas.ClipRect());
-        const TBounds DesktopBounds{forms::Screen.DesktopLeft(), forms::Screen.DesktopTop(), forms::Screen.DesktopWidth(),
-                              forms::Screen.DesktopHeight()};
-        if (const auto Copy = CaptureCopyRect(G, DesktopBounds))
-            BitBlt(CaptureCanvas.Handle(), Copy->X, Copy->Y, Copy->Width, Copy->Height, Screen.Get(),
-                   G.Origin.X + Copy->X, G.Origin.Y + Copy->Y, kSrcCopy | FCaptureFlag);
+        // Only the part on the desktop is copied: some systems copy nothing at all for a source
+        // reaching past it. Whatever the copy leaves untouched shows black, so the capture is cleared
+        // first when the block reaches past the desktop's edge, or when the copy fails.
+        const auto Copy = CaptureCopyRect(G, forms::Screen.DesktopBounds());
+        const auto Clear = [&] {
+            CaptureCanvas.Brush().SetColor(0);
+            CaptureCanvas.FillRect(CaptureCanvas.ClipRect());
+        };
+        const bool CopyCoversAll = CopyCoversCapture(G, Copy);
+        if (!CopyCoversAll) Clear();
+        if (Copy && !BitBlt(CaptureCanvas.Handle(), Copy->Left, Copy->Top, Copy->Width, Copy->Height, Screen.Get(),
+                            G.Origin.X + Copy->Left, G.Origin.Y + Copy->Top, kSrcCopy | FCaptureFlag) &&
+            CopyCoversAll)
+            Clear();
 
         // Without CAPTUREBLT the layered line windows are not in the capture: draw the lines.
         const TMark Lines = CrosshairLines(G, FMode, FCaptureFlag, FPaused, FCrossPos, FLineColor);
@@ -139,62 +192,116 @@ void TMainForm::ZoomBoxPaint(void*) {
                 break;
         }
 
-        // The enlarged picture is 1 to FZoom pixels larger than the box; the excess is clipped.
+        // What goes on the enlarged picture, and with it everything the picture in the box depends on.
+        TFrameKey Key;
+        Key.BoxWidth = Box.Width();
+        Key.BoxHeight = Box.Height();
+        Key.Zoom = FZoom;
+        Key.Smooth = FSmooth;
+        Key.Mark = BoxMarkRow(FShowCursor, FZoomCursor, FMode, FZoom);
+        HCURSOR Cursor = nullptr;
+        if (Key.Mark == TBoxMark::CursorAtPoint) {
+            TPoint Hotspot;
+            Cursor = CurrentCursor(Hotspot);
+            if (Cursor != nullptr) {
+                Key.Cursor = reinterpret_cast<uintptr_t>(Cursor);
+                Key.CursorAt = CursorDrawPosAtPoint(CursorHotspot(G, FSmooth), Hotspot);
+            }
+        } else if (Key.Mark == TBoxMark::CentreBox) {
+            Key.Box = CentreBox(G, FSmooth);
+            Key.BoxPen = MarkPenColor(FLineColor);
+        }
+        const TPixels24 Pixels = Capture.Pixels();
+        if (Direct && FZoomFrame.Shown.Shows(Key, Pixels)) {
+            Shown.Done = true;  // the window shows this picture already
+            return;
+        }
+        FZoomFrame.Shown.Forget();
+
+        // The enlarged picture is 1 to FZoom pixels larger than the box; the excess is clipped. Straight
+        // on the window, a mark on top of it is drawn into the enlarged picture before that is shown, so
+        // that both reach the screen in one blit.
+        const bool FinishApart = Direct && Key.Mark != TBoxMark::None;
+        forms::TCanvas* Target = &BoxCanvas;
+        std::optional<forms::TCanvasLock> ZoomedLock;
         if (Smooth != nullptr) {
-            SmoothResize(Capture.Pixels(), Smooth->Pixels());
-            BitBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, Smooth->Canvas().Handle(), 0, 0,
-                   kSrcCopy);
-        } else {
-            StretchBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, CaptureCanvas.Handle(), 0, 0,
+            SmoothResize(Pixels, Smooth->Pixels());
+            if (FinishApart) {
+                Target = &Smooth->Canvas();
+            } else {
+                BitBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, Smooth->Canvas().Handle(), 0, 0,
+                       kSrcCopy);
+            }
+        } else if (FinishApart) {
+            if (!FZoomFrame.Zoomed) FZoomFrame.Zoomed = std::make_unique<forms::TBitmap>();
+            forms::TBitmap& Zoomed = *FZoomFrame.Zoomed;
+            Zoomed.SetSize(G.ZoomedWidth, G.ZoomedHeight);
+            ZoomedLock.emplace(Zoomed.Canvas());
+            StretchBlt(Zoomed.Canvas().Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, CaptureCanvas.Handle(), 0, 0,
                        G.Width, G.Height, kSrcCopy);
+            Target = &Zoomed.Canvas();
+        } else {
+            StretchBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, CaptureCanvas.Handle(), 0, 0, G.Width,
+                       G.Height, kSrcCopy);
         }
 
-        switch (BoxMarkRow(FShowCursor, FZoomCursor, FMode, FZoom)) {
-            case TBoxMark::CursorAtPoint: {
-                const TPoint Hotspot = CursorHotspot(G, FSmooth);
-                DrawCursor(BoxCanvas, true, Hotspot.X, Hotspot.Y, 0, 0);
+        switch (Key.Mark) {
+            case TBoxMark::CursorAtPoint:
+                if (Cursor != nullptr) {
+                    FCursorDrawPos = Key.CursorAt;
+                    DrawCursorImage(*Target, Cursor, Key.CursorAt);
+                }
                 break;
-            }
-            case TBoxMark::CentreBox: {
-                const TRect Square = CentreBox(G, FSmooth);
-                BoxCanvas.Pen().SetMode(forms::TPenMode::pmXor);
-                BoxCanvas.Pen().SetColor(MarkPenColor(FLineColor));
-                BoxCanvas.Pen().SetWidth(1);
-                BoxCanvas.Brush().SetStyle(forms::TBrushStyle::bsClear);
-                BoxCanvas.Rectangle(Square.Left, Square.Top, Square.Right, Square.Bottom);
-                BoxCanvas.Pen().SetMode(forms::TPenMode::pmCopy);
-                BoxCanvas.Brush().SetStyle(forms::TBrushStyle::bsSolid);
+            case TBoxMark::CentreBox:
+                Target->Pen().SetMode(forms::TPenMode::pmXor);
+                Target->Pen().SetColor(Key.BoxPen);
+                Target->Pen().SetWidth(1);
+                Target->Brush().SetStyle(forms::TBrushStyle::bsClear);
+                Target->Rectangle(Key.Box.Left, Key.Box.Top, Key.Box.Right, Key.Box.Bottom);
+                Target->Pen().SetMode(forms::TPenMode::pmCopy);
+                Target->Brush().SetStyle(forms::TBrushStyle::bsSolid);
                 break;
-            }
             case TBoxMark::None:
                 break;
         }
-    } catch (...) {
-        // The paint ends here; what was done stays done.
-    }
+        if (Target != &BoxCanvas)
+            BitBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, Target->Handle(), 0, 0, kSrcCopy);
+        Shown.Done = true;
+        // The platform's paint reaches only the part of the window it was asked for, so only a picture
+        // drawn whole straight on the window is known to be on the screen.
+        if (Direct) FZoomFrame.Shown.Remember(Key, Pixels);
+    });
 }
 
-void TMainForm::DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, int PX, int PY) {
-    try {
-        CURSORINFO Info{};
-        // The record's own size: 20 bytes on 32-bit Windows, 24 on 64-bit.
-        Info.cbSize = sizeof Info;
-        if (!GetCursorInfo(&Info) || Info.flags != CURSOR_SHOWING) return;
+HCURSOR TMainForm::CurrentCursor(TPoint& Hotspot) {
+    CURSORINFO Info{};
+    // The record's own size: 20 bytes on 32-bit Windows, 24 on 64-bit.
+    Info.cbSize = sizeof Info;
+    if (!GetCursorInfo(&Info) || Info.flags != CURSOR_SHOWING) return nullptr;
+    if (Info.hCursor == nullptr || Info.hCursor != FZoomFrame.Cursor) {
+        FZoomFrame.Cursor = nullptr;
         ICONINFO Icon{};
-        if (!GetIconInfo(Info.hCursor, &Icon)) return;
+        if (!GetIconInfo(Info.hCursor, &Icon)) return nullptr;
         // The icon's two bitmaps are ours to delete: the mask first, then the colour bitmap.
         const forms::TGdiObject<HBITMAP> ColorBitmap(Icon.hbmColor);
         const forms::TGdiObject<HBITMAP> MaskBitmap(Icon.hbmMask);
+        FZoomFrame.Cursor = Info.hCursor;
+        FZoomFrame.CursorHotspot = TPoint{static_cast<int32_t>(Icon.xHotspot), static_cast<int32_t>(Icon.yHotspot)};
+    }
+    Hotspot = FZoomFrame.CursorHotspot;
+    return Info.hCursor;
+}
 
-        const forms::TCanvasLock Lock(Canvas);
-        const TPoint Hotspot{static_cast<int32_t>(Icon.xHotspot), static_cast<int32_t>(Icon.yHotspot)};
+void TMainForm::DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, int PX, int PY) {
+    // A failure draws no cursor this time; the paint goes on.
+    IgnoreFailure([&] {
+        TPoint Hotspot;
+        const HCURSOR Cursor = CurrentCursor(Hotspot);
+        if (Cursor == nullptr) return;
         FCursorDrawPos = AtPoint ? CursorDrawPosAtPoint(TPoint{X, Y}, Hotspot)
                                  : CursorDrawPosTruePlace(TPoint{X, Y}, TPoint{PX, PY}, Hotspot);
-        DrawIconEx(Canvas.Handle(), FCursorDrawPos.X, FCursorDrawPos.Y, Info.hCursor, 0, 0, 0, nullptr,
-                   kDrawIconNormal);
-    } catch (...) {
-        // No cursor this time; the paint goes on.
-    }
+        DrawCursorImage(Canvas, Cursor, FCursorDrawPos);
+    });
 }
 
 }  // namespace tq

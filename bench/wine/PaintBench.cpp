@@ -4,6 +4,8 @@
 //
 //   Paint/<layout>/<zoom>/<smooth>   layout 0: the 240 box, 1: the 480 box, 2: the strip across the
 //                                    monitor (mode 0), 3: the column of mode 1
+//   StillRefresh/<layout>/<zoom>/<smooth>   the tick's refresh of a still screen: captured, marked and
+//                                    compared with what the box shows, then left alone
 //   Capture/<layout>/<zoom>          the BitBlt of the same screen block into a 24-bit bitmap
 
 #include <benchmark/benchmark.h>
@@ -72,6 +74,19 @@ void Paint(benchmark::State& State) {
     State.counters["paints/s"] = benchmark::Counter(static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The tick's refresh of a still screen: the paint straight on the window, which finds that the box
+// shows its picture already (the capture, the marks and the comparison; no enlargement, no blit).
+void StillRefresh(benchmark::State& State) {
+    const TLayout& L = kLayouts[State.range(0)];
+    const int Zoom = static_cast<int>(State.range(1));
+    const bool Smooth = State.range(2) != 0;
+    auto Form = MakeController(L, Zoom, Smooth, true);
+    forms::TPaintBox& Box = forms::Must(Form->FZoomBox, "zoom box");
+    Box.PaintDirect();  // draws the picture once
+    for (auto _ : State) Box.PaintDirect();
+    State.SetLabel(std::string(L.Name) + " " + std::to_string(Box.Width()) + "x" + std::to_string(Box.Height()));
+}
+
 void Capture(benchmark::State& State) {
     const TLayout& L = kLayouts[State.range(0)];
     const int Zoom = static_cast<int>(State.range(1));
@@ -93,6 +108,7 @@ void Capture(benchmark::State& State) {
 }
 
 BENCHMARK(Paint)->ArgNames({"layout", "zoom", "smooth"})->ArgsProduct({{0, 1, 2, 3}, {2, 4, 8}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(StillRefresh)->ArgNames({"layout", "zoom", "smooth"})->ArgsProduct({{0, 1, 2, 3}, {2, 8}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(Capture)->ArgNames({"layout", "zoom"})->ArgsProduct({{0, 1, 2, 3}, {2, 4, 8}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

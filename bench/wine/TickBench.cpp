@@ -15,6 +15,7 @@
 
 #include "controller/MainForm.h"
 #include "forms/Controls.h"
+#include "tests/support/LinesController.h"
 
 namespace tq {
 namespace {
@@ -37,33 +38,20 @@ BOOL WINAPI AlternatingCursorPos(LPPOINT P) {
     return TRUE;
 }
 
-// The controller with its real line windows, both shown (mode 2), and the stand-in magnifier.
-std::unique_ptr<TMainForm> MakeController() {
+// The controller with its real line windows, both shown (mode 2), and the stand-in magnifier of the
+// in-process tests (a 200 x 120 one here), whose zoom box only counts its paints.
+std::unique_ptr<test::TLinesController> MakeController() {
     InitialiseOnce();
-    auto Form = std::make_unique<TMainForm>(std::vector<std::string>{});
-    Form->RunningTimer.SetEnabled(false);
-    Form->FDpi = 96;
-    Form->FMode = 2;
-    Form->FLineWidth = 1;
-    Form->FLineColor = 255;
-    Form->FLastCursor = Form->FCrossPos = TPoint{-1, -1};
-    Form->FMagnifier = new forms::TForm;
-    Form->FMagnifier->SetBounds(1700, 900, 200, 120);
-    Form->FCoordPanel = Form->FMagnifier->Adopt(std::make_unique<forms::TPanel>(Form->FMagnifier));
-    Form->FCoordPanel->SetBounds(0, 0, 200, 20);
-    Form->FZoomBox = Form->FMagnifier->Adopt(std::make_unique<forms::TPaintBox>(Form->FMagnifier));
-    Form->FZoomBox->SetBounds(0, 20, 200, 100);
-    Form->FZoomBox->OnPaint = [](void*) {};
-    Form->FHorzLine = Form->CreateLineWindow(false);
-    Form->FVertLine = Form->CreateLineWindow(true);
-    Form->ShowWindows();
+    auto Lines = std::make_unique<test::TLinesController>(2, 1, 255, TBounds{1700, 900, 200, 120});
+    Lines->Form->ShowWindows();
     SetCursorPos(300, 400);
-    Form->RunningTimerTimer(nullptr);  // the lines stand on the pointer now
-    return Form;
+    Lines->ForcedTick();  // the lines stand on the pointer now
+    return Lines;
 }
 
 void StillTick(benchmark::State& State) {
-    auto Form = MakeController();
+    const auto Lines = MakeController();
+    TMainForm* const Form = Lines->Form.get();
     for (auto _ : State) {
         Form->FTickCount = 0;  // keep clear of the tenth tick
         Form->RunningTimerTimer(&Form->RunningTimer);
@@ -73,7 +61,8 @@ void StillTick(benchmark::State& State) {
 BENCHMARK(StillTick);
 
 void InPlaceRefresh(benchmark::State& State) {
-    auto Form = MakeController();
+    const auto Lines = MakeController();
+    TMainForm* const Form = Lines->Form.get();
     for (auto _ : State) {
         Form->RunningTimerTimer(nullptr);
         forms::Application.ProcessMessages();
@@ -82,7 +71,8 @@ void InPlaceRefresh(benchmark::State& State) {
 BENCHMARK(InPlaceRefresh);
 
 void MovingRefresh(benchmark::State& State) {
-    auto Form = MakeController();
+    const auto Lines = MakeController();
+    TMainForm* const Form = Lines->Form.get();
     Form->FDpi = 144;  // read the pointer through the stand-in entry
     Form->FPhysicalApis = true;
     Form->FGetPhysicalCursorPos = &AlternatingCursorPos;
@@ -95,9 +85,10 @@ void MovingRefresh(benchmark::State& State) {
 BENCHMARK(MovingRefresh);
 
 // The parts of a refresh on their own: the two raises into the top-most band, and the readout with
-// the zoom box's repaint (the stand-in paints nothing).
+// the zoom box's paint, both painted at once as the tick does (the stand-in box paints nothing).
 void RaiseOnly(benchmark::State& State) {
-    auto Form = MakeController();
+    const auto Lines = MakeController();
+    TMainForm* const Form = Lines->Form.get();
     constexpr UINT Flags = SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW;
     for (auto _ : State) {
         SetWindowPos(Form->FHorzLine->Handle(), HWND_TOPMOST, 0, 0, 0, 0, Flags);
@@ -108,11 +99,12 @@ void RaiseOnly(benchmark::State& State) {
 BENCHMARK(RaiseOnly);
 
 void ReadoutOnly(benchmark::State& State) {
-    auto Form = MakeController();
+    const auto Lines = MakeController();
+    TMainForm* const Form = Lines->Form.get();
     int I = 0;
     for (auto _ : State) {
-        Form->FCoordPanel->SetCaption(++I % 2 ? L"X , Y = 300 , 400" : L"X , Y = 310 , 410");
-        Form->FZoomBox->Repaint();
+        Form->FCoordPanel->SetCaptionNow(++I % 2 ? L"X , Y = 300 , 400" : L"X , Y = 310 , 410");
+        Form->FZoomBox->PaintDirect();
         forms::Application.ProcessMessages();
     }
 }

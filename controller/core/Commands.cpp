@@ -49,8 +49,6 @@ bool SetModeApplies(int32_t NewMode, int32_t CurrentMode, bool UiReady) {
     return UiReady && NewMode != CurrentMode;
 }
 
-std::string ModeHostText(int32_t Mode) { return "TQCH_" + std::to_string(Mode); }
-
 TPauseView PauseView(bool Paused) {
     return Paused ? TPauseView{kReadoutPausedColor, true} : TPauseView{kReadoutRunningColor, false};
 }

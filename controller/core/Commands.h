@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
-#include "controller/core/Types.h"
+#include "base/Color.h"
+#include "base/Keys.h"
+#include "base/LineMode.h"
+#include "base/Protocol.h"
 
 namespace tq {
 
@@ -19,18 +21,6 @@ constexpr int32_t kCommandBoth = 3;        // line mode 2
 constexpr int32_t kCommandPause = 4;       // pause or continue
 constexpr int32_t kCommandReading = 5;     // line mode 3
 constexpr int32_t kCommandClose = 999;
-
-// Hotkey modifier flags as RegisterHotKey takes them.
-constexpr uint32_t kModAlt = 0x1;
-constexpr uint32_t kModControl = 0x2;
-constexpr uint32_t kModShift = 0x4;
-constexpr uint32_t kModControlShift = kModControl | kModShift;  // 6
-
-// The line modes.
-constexpr int32_t kModeHorizontal = 0;
-constexpr int32_t kModeVertical = 1;
-constexpr int32_t kModeBoth = 2;
-constexpr int32_t kModeReading = 3;
 
 struct THotKeyRow {
     const char* AtomName;  // the global atom from which the hotkey's identifier is derived
@@ -44,7 +34,7 @@ constexpr int kHotKeyCount = 6;
 // Registration and decoding both follow this order; the command code follows the index, except
 // for Esc (999).
 constexpr std::array<THotKeyRow, kHotKeyCount> kHotKeys{{
-    {"TQCrosshairHotKey0", 0x1B, 0, kCommandClose},                  // Esc
+    {"TQCrosshairHotKey0", kVkEscape, 0, kCommandClose},            // Esc
     {"TQCrosshairHotKey1", 'H', kModControlShift, kCommandHorizontal},
     {"TQCrosshairHotKey2", 'V', kModControlShift, kCommandVertical},
     {"TQCrosshairHotKey3", 'B', kModControlShift, kCommandBoth},
@@ -90,9 +80,7 @@ THotKeyDecision DecideHotKey(uint64_t LParam, bool Shown, bool Paused, int32_t M
 // A mode change happens only once the controller is ready and for a mode other than the current one.
 bool SetModeApplies(int32_t NewMode, int32_t CurrentMode, bool UiReady);
 
-// The texts for the host: "TQCH_" and the new mode in decimal, and the close by Esc.
-std::string ModeHostText(int32_t Mode);
-inline constexpr const char* kCloseHostText = "TQCH_999";
+// The texts for the host, ModeHostText and kCloseHostText, are the protocol's (base/Protocol.h).
 
 // The coordinate bar's font colour shows the pause: black while running, dark red RGB(128, 0, 0)
 // while paused; the "Paused" label is shown only while paused.

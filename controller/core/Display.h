@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "controller/core/Types.h"
+#include "base/CheckedInt.h"
+#include "base/Geometry.h"
 
 namespace tq {
 
@@ -34,16 +35,5 @@ int32_t EffectiveDpi(int32_t ReportedDpi);
 // (62.5 -> 62, 4.5 -> 4, -16.5 -> -16). The product is formed in 64 bits, so it never wraps; a
 // result beyond the 32-bit range is clamped to the nearest 32-bit value.
 int32_t ScaledBy(int32_t Value, int32_t Dpi);
-
-// The larger and the smaller of two integers (B only when strictly larger, resp. smaller).
-constexpr int32_t Max(int32_t A, int32_t B) { return B > A ? B : A; }
-constexpr int32_t Min(int32_t A, int32_t B) { return A > B ? B : A; }
-
-// A 64-bit value brought into the 32-bit range by clamping.
-constexpr int32_t ClampToInt32(int64_t Value) {
-    if (Value > INT32_MAX) return INT32_MAX;
-    if (Value < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(Value);
-}
 
 }  // namespace tq

@@ -4,8 +4,6 @@
 
 namespace tq {
 
-std::string ModeChangedText(int32_t Mode) { return "TQCH_" + std::to_string(Mode); }
-
 std::string ReadCopyDataText(const void* Data, uint32_t Size) {
     if (Data == nullptr || Size == 0) return {};
     const auto* bytes = static_cast<const char*>(Data);

@@ -6,17 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/Protocol.h"
+
 namespace tq {
 
-inline constexpr char kHostWindowClass[] = "TarnquillScreenCapturePanel";
-inline constexpr char kCrossHairWindowClass[] = "TarnquillScreenCrossHairPanel";
-
-inline constexpr std::string_view kQuitNowText = "TQQuitNow";
-inline constexpr std::string_view kPauseContinueText = "TQPauCont";
-inline constexpr std::string_view kClosedByEscText = "TQCH_999";
-
-// "TQCH_" and the new line mode in decimal.
-std::string ModeChangedText(int32_t Mode);
+// The texts and the window classes themselves are the protocol's: base/Protocol.h.
 
 // The text of a received record: up to its first NUL and never beyond Size bytes; no data gives "".
 std::string ReadCopyDataText(const void* Data, uint32_t Size);

@@ -1,6 +1,7 @@
 #include "controller/core/LineGeometry.h"
 
-#include "controller/core/Display.h"
+#include "base/CheckedInt.h"
+#include "base/LineMode.h"
 
 namespace tq {
 
@@ -40,15 +41,13 @@ TLineBounds LineBounds(const TRect& Monitor, TPoint CrossPos, int32_t LineWidth)
     return Result;
 }
 
-TLineSet LinesShownInMode(int32_t Mode) {
-    return {Mode != 1 && Mode != 3, Mode != 0 && Mode != 3};
-}
+TLineSet LinesShownInMode(int32_t Mode) { return {ShowsHorizontalLine(Mode), ShowsVerticalLine(Mode)}; }
 
-bool RaisesMagnifier(int32_t Mode) { return Mode == 3; }
+bool RaisesMagnifier(int32_t Mode) { return IsReadingMode(Mode); }
 
 TLineSet LinesRaisedInMode(int32_t Mode) {
     if (RaisesMagnifier(Mode)) return {};
-    return {Mode != 1, Mode != 0};
+    return {ShowsHorizontalLine(Mode), ShowsVerticalLine(Mode)};
 }
 
 std::string ReadoutText(bool Paused, TPoint CrossPos, TPoint Pointer) {

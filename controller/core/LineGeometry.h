@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controller/core/Types.h"
+#include "base/Geometry.h"
 
 namespace tq {
 

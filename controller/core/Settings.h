@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "controller/core/Types.h"
+#include "base/Color.h"
 
 namespace tq {
 

@@ -1,6 +1,7 @@
 #include "magnifier/core/HelpText.h"
 
-#include "controller/core/Commands.h"
+#include "base/Keys.h"
+#include "base/LineMode.h"
 
 namespace tq {
 namespace {

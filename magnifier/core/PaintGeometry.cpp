@@ -1,29 +1,22 @@
 #include "magnifier/core/PaintGeometry.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
+
+#include "base/CheckedInt.h"
+#include "base/LineMode.h"
+#include "magnifier/core/Placement.h"
 
 namespace tq {
 
 namespace {
 
-int32_t Narrow(int64_t Value) {
-    if (Value < std::numeric_limits<int32_t>::min() || Value > std::numeric_limits<int32_t>::max())
-        throw std::overflow_error("paint geometry: a value does not fit 32 bits");
-    return static_cast<int32_t>(Value);
-}
+int32_t Narrow(int64_t Value) { return CheckedInt32(Value, "paint geometry: a value does not fit 32 bits"); }
 
 TPoint MakePoint(int64_t X, int64_t Y) { return TPoint{Narrow(X), Narrow(Y)}; }
 
 // Lo <= V <= Hi, edges included.
 bool Within(int64_t V, int64_t Lo, int64_t Hi) { return Lo <= V && V <= Hi; }
-
-// The pointer within Distance of the rectangle Left, Top, Width, Height; edges included.
-bool Near(TPoint P, int64_t Left, int64_t Top, int64_t Width, int64_t Height, int64_t Distance) {
-    return Within(P.X, Left - Distance, Left + Width + Distance) &&
-           Within(P.Y, Top - Distance, Top + Height + Distance);
-}
 
 TStroke MakeStroke(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
     return TStroke{MakePoint(X0, Y0), MakePoint(X1, Y1)};
@@ -49,35 +42,23 @@ std::optional<TPoint> MonitorMoveTarget(const TRect& Monitor, const TBounds& Mag
     if (Within(CentreX, int64_t{Monitor.Left} - kMonitorZone, int64_t{Monitor.Right} + kMonitorZone) &&
         Within(CentreY, int64_t{Monitor.Top} - kMonitorZone, int64_t{Monitor.Bottom} + kMonitorZone))
         return std::nullopt;
-    const int64_t X0 = int64_t{Monitor.Right} - Magnifier.Width;
-    const int64_t Y0 = int64_t{Monitor.Bottom} - Magnifier.Height - TaskbarHeight;
-    if (Near(Pointer, X0, Y0, Magnifier.Width, Magnifier.Height, kFlightDistance))
+    const TSize Size{Magnifier.Width, Magnifier.Height};
+    const TPoint Home = MagnifierHome(Monitor, Size, TaskbarHeight);
+    if (IsNearHome(Pointer, Home, Size))
         return TPoint{Monitor.Left, Monitor.Top};
-    return MakePoint(X0, Y0);
+    return Home;
 }
 
 std::optional<TPoint> FlightTarget(const TRect& Monitor, const TBounds& Magnifier, TPoint Pointer,
                                    int32_t Mode, int32_t TaskbarHeight) {
-    if (!Near(Pointer, Magnifier.Left, Magnifier.Top, Magnifier.Width, Magnifier.Height, kFlightDistance))
+    // Near the window where it stands: the same margin as near its home.
+    const TSize Size{Magnifier.Width, Magnifier.Height};
+    if (!IsNearHome(Pointer, TPoint{Magnifier.Left, Magnifier.Top}, Size))
         return std::nullopt;
-    const bool AtHomeSide = Mode == 1 ? Magnifier.Left == Monitor.Left : Magnifier.Top == Monitor.Top;
+    const bool AtHomeSide = IsColumnMode(Mode) ? Magnifier.Left == Monitor.Left : Magnifier.Top == Monitor.Top;
     if (AtHomeSide)
-        return MakePoint(int64_t{Monitor.Right} - Magnifier.Width,
-                         int64_t{Monitor.Bottom} - Magnifier.Height - TaskbarHeight);
+        return MagnifierHome(Monitor, Size, TaskbarHeight);
     return TPoint{Monitor.Left, Monitor.Top};
-}
-
-int64_t Bitmap24Bytes(int64_t Width, int64_t Height) {
-    if (Width <= 0 || Height <= 0)
-        return 0;
-    // Saturates instead of overflowing: any such size is far beyond every limit anyway.
-    constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
-    if (Width > (kMax64 - 3) / 3)
-        return kMax64;
-    const int64_t Stride = (Width * 3 + 3) / 4 * 4;
-    if (Stride > kMax64 / Height)
-        return kMax64;
-    return Stride * Height;
 }
 
 std::optional<TCaptureGeometry> CaptureGeometry(TPoint Pointer, int32_t BoxWidth, int32_t BoxHeight,
@@ -110,7 +91,7 @@ std::optional<TCaptureGeometry> CaptureGeometry(TPoint Pointer, int32_t BoxWidth
     return G;
 }
 
-std::optional<TCaptureCopy> CaptureCopyRect(const TCaptureGeometry& Geometry, const TBounds& Desktop) {
+std::optional<TBounds> CaptureCopyRect(const TCaptureGeometry& Geometry, const TBounds& Desktop) {
     const int64_t Left = std::max<int64_t>(Geometry.Origin.X, Desktop.Left);
     const int64_t Top = std::max<int64_t>(Geometry.Origin.Y, Desktop.Top);
     const int64_t Right = std::min<int64_t>(int64_t{Geometry.Origin.X} + Geometry.Width,
@@ -119,8 +100,12 @@ std::optional<TCaptureCopy> CaptureCopyRect(const TCaptureGeometry& Geometry, co
                                              int64_t{Desktop.Top} + std::max(Desktop.Height, 0));
     if (Left >= Right || Top >= Bottom)
         return std::nullopt;
-    return TCaptureCopy{Narrow(Left - Geometry.Origin.X), Narrow(Top - Geometry.Origin.Y), Narrow(Right - Left),
+    return TBounds{Narrow(Left - Geometry.Origin.X), Narrow(Top - Geometry.Origin.Y), Narrow(Right - Left),
                         Narrow(Bottom - Top)};
+}
+
+bool CopyCoversCapture(const TCaptureGeometry& Geometry, const std::optional<TBounds>& Copy) {
+    return Copy && *Copy == TBounds{0, 0, Geometry.Width, Geometry.Height};
 }
 
 TColor MarkPenColor(TColor LineColor) { return LineColor ^ 0xFFFFFFu; }
@@ -139,12 +124,12 @@ TMark CrosshairLines(const TCaptureGeometry& Geometry, int32_t Mode, uint32_t Ca
                      TPoint CrossPos, TColor LineColor) {
     TMark Mark;
     Mark.PenColor = MarkPenColor(LineColor);
-    if (CaptureFlag != 0 || Mode == 3)
+    if (CaptureFlag != 0 || IsReadingMode(Mode))
         return Mark;
     const TPoint L = LinePosition(Geometry, Paused, CrossPos);
-    if (Mode != 1 && L.Y >= 0)
+    if (ShowsHorizontalLine(Mode) && L.Y >= 0)
         Mark.Strokes[Mark.Count++] = TStroke{{0, L.Y}, {Geometry.Width, L.Y}};
-    if (Mode != 0 && L.X >= 0)
+    if (ShowsVerticalLine(Mode) && L.X >= 0)
         Mark.Strokes[Mark.Count++] = TStroke{{L.X, 0}, {L.X, Geometry.Height}};
     return Mark;
 }
@@ -154,7 +139,7 @@ TCaptureMark CaptureMarkRow(bool ShowCursor, bool ZoomCursor, bool Paused, int32
         return ZoomCursor ? TCaptureMark::CursorTruePlace : TCaptureMark::CursorLater;
     if (Paused)
         return TCaptureMark::PauseCross;
-    if (Mode == 3 && Zoom < 5)
+    if (IsReadingMode(Mode) && Zoom < 5)
         return TCaptureMark::ReadingCross;
     return TCaptureMark::None;
 }
@@ -166,7 +151,7 @@ TMark ReadingCross(TPoint Centre, TColor LineColor) { return Cross(Centre, 4, Ma
 TBoxMark BoxMarkRow(bool ShowCursor, bool ZoomCursor, int32_t Mode, int32_t Zoom) {
     if (ShowCursor)
         return ZoomCursor ? TBoxMark::None : TBoxMark::CursorAtPoint;
-    if (Mode == 3 && Zoom >= 5)
+    if (IsReadingMode(Mode) && Zoom >= 5)
         return TBoxMark::CentreBox;
     return TBoxMark::None;
 }

@@ -7,18 +7,20 @@
 //
 // Every product and sum is formed in 64 bits and checked before it goes back to 32 bits; a
 // geometry that cannot be represented fails with an exception, which the paint's guard discards.
+// The magnifier's home corner and the near test are the placement's (MagnifierHome and IsNearHome in
+// magnifier/core/Placement.h), which clamp instead.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "controller/core/Types.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "base/Pixels24.h"
 
 namespace tq {
 
-// How close (in pixels, edges included) the pointer may come to the magnifier before it flees.
-inline constexpr int32_t kFlightDistance = 50;
 // How far outside the pointer's monitor the magnifier's centre may lie and still count as on it.
 inline constexpr int32_t kMonitorZone = 5;
 // The raster-operation flag that makes a screen capture include layered windows.
@@ -40,7 +42,7 @@ inline constexpr int32_t kMaxGdiCoordinate = (1 << 27) - 1;
 std::optional<TPoint> MonitorMoveTarget(const TRect& Monitor, const TBounds& Magnifier, TPoint Pointer,
                                         int32_t TaskbarHeight);
 
-// The flight: when the pointer lies within kFlightDistance of the magnifier (edges included), the
+// The flight: when the pointer lies within kNearHomeMargin of the magnifier (edges included), the
 // new top-left corner at the opposite place of the monitor. Mode 1 flees between the left and the
 // right edge, every other mode between the top and the bottom. Empty when the pointer is not near.
 std::optional<TPoint> FlightTarget(const TRect& Monitor, const TBounds& Magnifier, TPoint Pointer,
@@ -70,22 +72,17 @@ struct TCaptureGeometry {
 std::optional<TCaptureGeometry> CaptureGeometry(TPoint Pointer, int32_t BoxWidth, int32_t BoxHeight,
                                                 int32_t Zoom, bool Smooth);
 
-// The part of the capture that lies on the virtual desktop: capture pixels (X, Y) to (X + Width - 1,
-// Y + Height - 1), copied from screen pixel (Origin.X + X, Origin.Y + Y). Copying only this part
-// leaves the rest of the capture black, as the platform's copy does not everywhere do by itself for
-// a source reaching past the desktop. Empty when the capture lies wholly off the desktop.
-struct TCaptureCopy {
-    int32_t X = 0;
-    int32_t Y = 0;
-    int32_t Width = 0;
-    int32_t Height = 0;
-    friend bool operator==(const TCaptureCopy&, const TCaptureCopy&) = default;
-};
-std::optional<TCaptureCopy> CaptureCopyRect(const TCaptureGeometry& Geometry, const TBounds& Desktop);
+// The part of the capture that lies on the virtual desktop, in capture pixels: (Left, Top) to
+// (Left + Width - 1, Top + Height - 1), copied from screen pixel (Origin.X + Left, Origin.Y + Top).
+// Copying only this part leaves the rest of the capture black, as the platform's copy does not
+// everywhere do by itself for a source reaching past the desktop. Empty when the capture lies wholly
+// off the desktop.
+std::optional<TBounds> CaptureCopyRect(const TCaptureGeometry& Geometry, const TBounds& Desktop);
 
-// Bytes of a 24-bit bitmap with rows aligned to 4 bytes (0 for an empty or negative size; the
-// largest int64_t for a size whose byte count does not fit 64 bits).
-int64_t Bitmap24Bytes(int64_t Width, int64_t Height);
+// Whether that copy writes every pixel of the capture, which then needs no clearing first.
+bool CopyCoversCapture(const TCaptureGeometry& Geometry, const std::optional<TBounds>& Copy);
+
+// Bitmap24Bytes, the byte count of a capture or smooth bitmap, is the pixel view's: base/Pixels24.h.
 
 // ---- Marks drawn into the capture ------------------------------------------------------------
 

@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
-#include "controller/core/Display.h"
+#include "base/CheckedInt.h"
 
 namespace tq {
-namespace {
 
 // Rectangles come from the platform and sizes from the command line; the arithmetic is done in 64
 // bits and clamped back into range, so that no input can overflow it.
-
-int64_t Abs64(int64_t Value) { return Value < 0 ? -Value : Value; }
-
-}  // namespace
 
 bool IsHorizontalTaskbar(const TRect& Taskbar) {
     const int64_t Width = Abs64(int64_t{Taskbar.Right} - Taskbar.Left);
@@ -57,8 +52,6 @@ int32_t MaxPanelHeight(int32_t MinScreenHeight, int32_t TaskbarHeight) {
         std::max<int64_t>(kMinPanelLimit, (int64_t{MinScreenHeight} - TaskbarHeight) / 2 - 60));
 }
 
-bool IsStripMode(int32_t Mode) { return Mode == 0 || Mode == 3; }
-
 TSize MagnifierSize(int32_t Mode, int32_t AWidth, int32_t AHeight, const TMagnifierMetrics& Metrics,
                     const TScaleFn& Scale) {
     const int32_t BoxWidth = std::min(Metrics.MaxPanelWidth, Scale(Metrics.PanelSize + 4));
@@ -66,7 +59,7 @@ TSize MagnifierSize(int32_t Mode, int32_t AWidth, int32_t AHeight, const TMagnif
         return {ClampToInt32(int64_t{AWidth} - 1),
                 std::min(Metrics.MaxPanelHeight, Scale(Metrics.PanelSize - 86))};
     }
-    if (Mode == 1) {
+    if (IsColumnMode(Mode)) {
         return {BoxWidth, ClampToInt32(int64_t{AHeight} - Metrics.TaskbarHeight - 1)};
     }
     return {BoxWidth, std::min(Metrics.MaxPanelHeight, Scale(Metrics.PanelSize + 44))};
@@ -97,7 +90,7 @@ TBounds MagnifierPlacement(int32_t Mode, TPoint Pointer, const TRect& Monitor, T
     if (!IsNearHome(Pointer, Home, Size)) return AtHome;
     // Near home the window flees to the monitor's top-left corner; a window that already spans the
     // monitor in that direction has nowhere to go and stays.
-    const bool Spans = Mode == 1 ? Home.X == Monitor.Left : Home.Y == Monitor.Top;
+    const bool Spans = IsColumnMode(Mode) ? Home.X == Monitor.Left : Home.Y == Monitor.Top;
     if (Spans) return AtHome;
     return {Monitor.Left, Monitor.Top, Size.Width, Size.Height};
 }

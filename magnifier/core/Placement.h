@@ -7,19 +7,14 @@
 #include <functional>
 #include <vector>
 
-#include "controller/core/Types.h"
+#include "base/Geometry.h"
+#include "base/LineMode.h"
 
 namespace tq {
 
 // Turns a length written for 96 pixels per inch into this screen's pixels (the controller's
 // `Scaled`). Passed in so that the core does not depend on how the screen is asked.
 using TScaleFn = std::function<int32_t(int32_t)>;
-
-struct TSize {
-    int32_t Width = 0;
-    int32_t Height = 0;
-    friend bool operator==(const TSize&, const TSize&) = default;
-};
 
 // Nothing narrower than this is ever asked of the magnifier's limits.
 constexpr int32_t kMinPanelLimit = 150;
@@ -69,9 +64,6 @@ struct TMagnifierMetrics {
     int32_t MaxPanelWidth = 150;  // FMaxPanelWidth
     int32_t MaxPanelHeight = 150; // FMaxPanelHeight
 };
-
-// True for the modes whose magnifier is a full-width strip (0 horizontal, 3 reading).
-bool IsStripMode(int32_t Mode);
 
 // The magnifier window's size for the line mode, given AWidth and AHeight one more than the
 // pointer's monitor's width and height: a strip as wide as the monitor (modes 0 and 3), a column as

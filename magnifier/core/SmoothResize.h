@@ -10,18 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace tq {
+#include "base/Pixels24.h"
 
-// A view of a 24-bit image: rows of Width pixels of three bytes (blue, green, red). Row(y) hides the
-// storage order: Stride is negative for bottom-up storage (Bits then points at the top row), and it may
-// be larger than 3 * Width where rows are padded (to 4 bytes in a platform bitmap). The view owns nothing.
-struct TPixels24 {
-    uint8_t* Bits = nullptr;
-    int32_t Width = 0;
-    int32_t Height = 0;
-    ptrdiff_t Stride = 0;
-    uint8_t* Row(int32_t y) const { return Bits + y * Stride; }
-};
+namespace tq {
 
 // A 24-bit image in memory, laid out like a platform bitmap: rows padded to 4 bytes, stored top-down
 // or bottom-up. For tests, benchmarks and any caller that needs a plain image.

@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "controller/core/Types.h"
+#include "base/Geometry.h"
+#include "base/Protocol.h"
+#include "tests/support/Screen.h"
 
 namespace e2e {
 
@@ -79,75 +81,14 @@ private:
     DWORD FPid = 0;
 };
 
-// Polls until Holds() is true or Ms have passed; says whether it came true.
-template <class F>
-bool WaitUntil(DWORD Ms, F Holds) {
-    const DWORD end = GetTickCount() + Ms;
-    for (;;) {
-        if (Holds()) return true;
-        if (static_cast<LONG>(end - GetTickCount()) <= 0) return false;
-        Sleep(20);
-    }
-}
-
-// Polls until Found() returns a window or Ms have passed.
-template <class F>
-HWND WaitFor(DWORD Ms, F Found) {
-    HWND w = nullptr;
-    WaitUntil(Ms, [&] { return (w = Found()) != nullptr; });
-    return w;
-}
-
-// A window's place on the screen as left, top, width and height.
-inline tq::TBounds WindowBounds(HWND Wnd) {
-    RECT R{};
-    GetWindowRect(Wnd, &R);
-    return tq::TBounds{R.left, R.top, R.right - R.left, R.bottom - R.top};
-}
-
-inline std::string Describe(const tq::TBounds& B) {
-    return std::to_string(B.Left) + "," + std::to_string(B.Top) + " " + std::to_string(B.Width) + "x" +
-           std::to_string(B.Height);
-}
-
-// The session's monitors, in the platform's order.
-inline std::vector<tq::TRect> Monitors() {
-    std::vector<tq::TRect> Rects;
-    EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR, HDC, LPRECT R, LPARAM Data) -> BOOL {
-            reinterpret_cast<std::vector<tq::TRect>*>(Data)->push_back(
-                tq::TRect{R->left, R->top, R->right, R->bottom});
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&Rects));
-    return Rects;
-}
-
-// The top-level window of the class that belongs to the process.
-inline HWND FindProcessWindow(DWORD Pid, const wchar_t* ClassName, bool VisibleOnly = false) {
-    struct Search {
-        DWORD pid;
-        const wchar_t* cls;
-        bool visibleOnly;
-        HWND found;
-    } s{Pid, ClassName, VisibleOnly, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM l) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(l);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            wchar_t cls[128];
-            if (pid == s->pid && GetClassNameW(w, cls, 128) && wcscmp(cls, s->cls) == 0 &&
-                (!s->visibleOnly || IsWindowVisible(w))) {
-                s->found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
+// The session's facts and the bounded polling are the test support's.
+using tq::test::Describe;
+using tq::test::FindProcessWindow;
+using tq::test::Monitors;
+using tq::test::ProcessWindows;
+using tq::test::WaitFor;
+using tq::test::WaitUntil;
+using tq::test::WindowBounds;
 
 inline HWND WaitForProcessWindow(const TProcess& P, const wchar_t* ClassName, DWORD Ms = 15000,
                                  bool VisibleOnly = false) {
@@ -158,7 +99,7 @@ inline HWND WaitForProcessWindow(const TProcess& P, const wchar_t* ClassName, DW
 // Hang, its thread never looks at its messages: a host that has stopped answering.
 class THostWindow {
 public:
-    explicit THostWindow(const wchar_t* ClassName = L"TarnquillScreenCapturePanel", bool Hang = false)
+    explicit THostWindow(const wchar_t* ClassName = tq::kHostClassW, bool Hang = false)
         : FClass(ClassName), FHang(Hang) {
         FThread = std::thread([this] { Run(); });
         std::unique_lock lock(FMutex);
@@ -247,7 +188,7 @@ private:
 };
 
 // Sends a text to the running crosshair, as another process would (bounded).
-inline bool SendText(const std::string& Text, const wchar_t* ClassName = L"TarnquillScreenCrossHairPanel") {
+inline bool SendText(const std::string& Text, const wchar_t* ClassName = tq::kCrossHairClassW) {
     HWND w = FindWindowW(ClassName, nullptr);
     if (!w) return false;
     std::string copy = Text;

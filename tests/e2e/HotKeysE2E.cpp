@@ -14,7 +14,7 @@ namespace {
 using e2e::TProcess;
 using e2e::WaitUntil;
 
-constexpr wchar_t kController[] = L"TarnquillScreenCrossHairPanel";
+constexpr const wchar_t* kController = tq::kCrossHairClassW;
 constexpr DWORD kEnd = 15000;    // bound for a process to end
 constexpr DWORD kText = 5000;    // bound for a text to reach the host
 constexpr DWORD kSilence = 700;  // how long to listen for a text that must not come
@@ -44,10 +44,7 @@ void Press(UINT Modifiers, WORD Key) {
     SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
 }
 
-bool IsSessionScreen() {
-    return GetSystemMetrics(SM_CXSCREEN) == 1920 && GetSystemMetrics(SM_CYSCREEN) == 1080 &&
-           GetSystemMetrics(SM_CMONITORS) == 1;
-}
+using tq::test::IsSessionScreen;
 
 struct TWindows {
     HWND Magnifier = nullptr;
@@ -57,29 +54,18 @@ struct TWindows {
 // The process's visible top-level windows: the magnifier is the one with child windows, the lines
 // are the others (the controller is never seen and the application window is hidden).
 TWindows VisibleWindows(DWORD Pid) {
-    struct Search {
-        DWORD Pid;
-        TWindows Found;
-    } S{Pid, {}};
-    EnumWindows(
-        [](HWND W, LPARAM L) -> BOOL {
-            auto* S = reinterpret_cast<Search*>(L);
-            DWORD Pid = 0;
-            GetWindowThreadProcessId(W, &Pid);
-            wchar_t Class[64] = L"";
-            GetClassNameW(W, Class, 64);
-            if (Pid != S->Pid || !IsWindowVisible(W) || wcscmp(Class, kController) == 0) return TRUE;
-            if (GetWindow(W, GW_CHILD) != nullptr) {
-                S->Found.Magnifier = W;
-            } else {
-                RECT R{};
-                GetWindowRect(W, &R);
-                S->Found.Lines.push_back(R);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&S));
-    return S.Found;
+    TWindows Found;
+    for (HWND W : e2e::ProcessWindows(Pid)) {
+        if (!IsWindowVisible(W) || tq::test::ClassOf(W) == kController) continue;
+        if (GetWindow(W, GW_CHILD) != nullptr) {
+            Found.Magnifier = W;
+        } else {
+            RECT R{};
+            GetWindowRect(W, &R);
+            Found.Lines.push_back(R);
+        }
+    }
+    return Found;
 }
 
 RECT MagnifierRect(DWORD Pid) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "controller/core/Display.h"
 #include "forms/Forms.h"
 #include "tests/e2e/E2E.h"
+#include "tests/support/Cases.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ using tq::TBounds;
 using tq::TPoint;
 using tq::TRect;
 
-constexpr wchar_t kController[] = L"TarnquillScreenCrossHairPanel";
+constexpr const wchar_t* kController = tq::kCrossHairClassW;
 constexpr DWORD kLineExStyle = 0x08080020;  // WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT
 constexpr DWORD kWait = 15000;              // bound for every wait on the crosshair
 
@@ -35,41 +35,22 @@ struct TLines {
 };
 
 TLines FindLines(DWORD Pid) {
-    struct TSearch {
-        DWORD Pid;
-        std::vector<HWND> Found;
-    } Search{Pid, {}};
-    EnumWindows(
-        [](HWND W, LPARAM L) -> BOOL {
-            auto* S = reinterpret_cast<TSearch*>(L);
-            DWORD Owner = 0;
-            GetWindowThreadProcessId(W, &Owner);
-            wchar_t Class[64] = L"";
-            GetClassNameW(W, Class, 64);
-            // Raising into the top-most band adds WS_EX_TOPMOST to the style the line was made with.
-            const DWORD ExStyle = static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE)) & ~DWORD{WS_EX_TOPMOST};
-            if (Owner == S->Pid && wcscmp(Class, forms::kFormClass) == 0 && ExStyle == kLineExStyle)
-                S->Found.push_back(W);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&Search));
     TLines Lines;
-    for (HWND W : Search.Found) {
+    for (HWND W : e2e::ProcessWindows(Pid)) {
+        // Raising into the top-most band adds WS_EX_TOPMOST to the style the line was made with.
+        const DWORD ExStyle = static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE)) & ~DWORD{WS_EX_TOPMOST};
+        if (tq::test::ClassOf(W) != forms::kFormClass || ExStyle != kLineExStyle) continue;
         const TBounds B = WindowBounds(W);
         (B.Width > B.Height ? Lines.Horz : Lines.Vert) = W;
     }
     return Lines;
 }
 
-// Where the lines of a given thickness stand for a pointer, by the monitor list of this session.
+// Where the two lines stand: one pixel longer than the pointer's monitor, across the pointer's row and
+// column (from thickness 2 on starting one pixel before them).
 struct TExpected {
     TBounds Horz, Vert;
 };
-TExpected ExpectedLines(TPoint P, int Width) {
-    const TRect M = tq::MonitorRectAt(P.X, P.Y, Monitors());
-    const int Offset = Width >= 2 ? 1 : 0;
-    return {{M.Left, P.Y - Offset, M.Right - M.Left + 1, Width}, {P.X - Offset, M.Top, Width, M.Bottom - M.Top + 1}};
-}
 
 // A crosshair started with the given colour, mode and thickness, quit by its text at the end.
 class TCrossHair {
@@ -101,22 +82,24 @@ private:
 
 // ---- One monitor, 96 dpi -------------------------------------------------------------------------------
 
+// On the session's one 1920 x 1080 monitor the pointer goes to (300, 400), then to (700, 250).
 struct TLineCase {
     const char* Name;
     int Width;
+    TExpected AtFirst, AtSecond;
 };
 
 class LinesE2E : public ::testing::TestWithParam<TLineCase> {};
 
 TEST_P(LinesE2E, TheLinesStandOnThePointerAndFollowIt) {
+    if (!tq::test::IsSessionScreen()) GTEST_SKIP() << "written for the rig's 1920 x 1080 session";
     const int Width = GetParam().Width;
     const TPoint First{300, 400};
     ASSERT_TRUE(SetCursorPos(First.X, First.Y));
     TCrossHair C(65280, 2, Width);
     ASSERT_TRUE(C.Started());
     TLines Lines;
-    const TExpected Expected = ExpectedLines(First, Width);
-    ASSERT_TRUE(C.WaitForLines(Expected, Lines))
+    ASSERT_TRUE(C.WaitForLines(GetParam().AtFirst, Lines))
         << "horizontal " << (Lines.Horz ? Describe(WindowBounds(Lines.Horz)) : "none") << ", vertical "
         << (Lines.Vert ? Describe(WindowBounds(Lines.Vert)) : "none");
 
@@ -134,26 +117,27 @@ TEST_P(LinesE2E, TheLinesStandOnThePointerAndFollowIt) {
 
     const TPoint Second{700, 250};
     ASSERT_TRUE(SetCursorPos(Second.X, Second.Y));
-    EXPECT_TRUE(C.WaitForLines(ExpectedLines(Second, Width), Lines)) << "the lines did not follow the pointer";
+    EXPECT_TRUE(C.WaitForLines(GetParam().AtSecond, Lines)) << "the lines did not follow the pointer";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LinesE2E, ::testing::Values(TLineCase{"Thickness1", 1}, TLineCase{"Thickness3", 3}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinesE2E,
+    ::testing::Values(
+        //        name          width  at (300, 400): horizontal, vertical   at (700, 250): horizontal, vertical
+        TLineCase{"Thickness1", 1, {{0, 400, 1921, 1}, {300, 0, 1, 1081}}, {{0, 250, 1921, 1}, {700, 0, 1, 1081}}},
+        TLineCase{"Thickness3", 3, {{0, 399, 1921, 3}, {299, 0, 3, 1081}}, {{0, 249, 1921, 3}, {699, 0, 3, 1081}}}),
+    tq::test::CaseName());
 
 // The line colour of position 4 reaches the screen's pixels (alpha-blended where a compositor blends).
 TEST(LinesE2EScreen, TheLinesColourTheScreen) {
+    if (!tq::test::IsSessionScreen()) GTEST_SKIP() << "written for the rig's 1920 x 1080 session";
     const TPoint P{400, 300};
     ASSERT_TRUE(SetCursorPos(P.X, P.Y));
     TCrossHair C(65280, 2, 3);  // pure green, both lines, three pixels
     ASSERT_TRUE(C.Started());
     TLines Lines;
-    ASSERT_TRUE(C.WaitForLines(ExpectedLines(P, 3), Lines));
-    const auto Sample = [](int X, int Y) {
-        HDC Screen = GetDC(nullptr);
-        const COLORREF C = GetPixel(Screen, X, Y);
-        ReleaseDC(nullptr, Screen);
-        return C;
-    };
+    ASSERT_TRUE(C.WaitForLines({{0, 299, 1921, 3}, {399, 0, 3, 1081}}, Lines));
+    const auto Sample = tq::test::ScreenPixel;
     const auto Green = [](COLORREF Pixel) {
         return GetGValue(Pixel) >= 0xA0 && GetRValue(Pixel) <= 0x40 && GetBValue(Pixel) <= 0x40;
     };
@@ -179,6 +163,7 @@ struct TModeCase {
 class LinesE2EModes : public ::testing::TestWithParam<TModeCase> {};
 
 TEST_P(LinesE2EModes, OnlyTheLinesOfTheModeAreShown) {
+    if (!tq::test::IsSessionScreen()) GTEST_SKIP() << "written for the rig's 1920 x 1080 session";
     const auto& M = GetParam();
     const TPoint P{500, 500};
     ASSERT_TRUE(SetCursorPos(P.X, P.Y));
@@ -186,7 +171,7 @@ TEST_P(LinesE2EModes, OnlyTheLinesOfTheModeAreShown) {
     ASSERT_TRUE(C.Started());
     TLines Lines;
     // Hidden lines are placed too.
-    ASSERT_TRUE(C.WaitForLines(ExpectedLines(P, 1), Lines));
+    ASSERT_TRUE(C.WaitForLines({{0, 500, 1921, 1}, {500, 0, 1, 1081}}, Lines));
     Sleep(200);  // a few more refreshes: nothing shows what the mode hides
     EXPECT_EQ(IsWindowVisible(Lines.Horz) != FALSE, M.Horz);
     EXPECT_EQ(IsWindowVisible(Lines.Vert) != FALSE, M.Vert);
@@ -197,30 +182,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinesE2EModes,
                                            TModeCase{"Vertical", 1, false, true},
                                            TModeCase{"Both", 2, true, true},
                                            TModeCase{"Reading", 3, false, false}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         tq::test::CaseName());
 
 // ---- Two monitors (the rig's "dual" session: 800x600 and 640x480 side by side) ---------------------------
 
 TEST(LinesDualE2E, TheLinesSpanOnlyThePointersMonitorAndFollowItAcross) {
     const std::vector<TRect> M = Monitors();
     if (M.size() < 2) GTEST_SKIP() << "needs two monitors (TQ_RIG_PREFIX=dual)";
-    const TPoint OnFirst{M[0].Left + 100, M[0].Top + 200};
-    const TPoint OnSecond{M[1].Left + 150, M[1].Top + 100};
+    ASSERT_EQ(M.size(), 2u);
+    ASSERT_EQ(M[0], (TRect{0, 0, 800, 600}));
+    ASSERT_EQ(M[1], (TRect{800, 0, 1440, 480}));
+    const TPoint OnFirst{100, 200};
+    const TPoint OnSecond{950, 100};
     ASSERT_TRUE(SetCursorPos(OnFirst.X, OnFirst.Y));
     TCrossHair C(255, 2, 1);
     ASSERT_TRUE(C.Started());
     TLines Lines;
-    const TExpected First = ExpectedLines(OnFirst, 1);
-    EXPECT_EQ(First.Horz.Width, M[0].Right - M[0].Left + 1);
-    EXPECT_TRUE(C.WaitForLines(First, Lines))
+    // On the first monitor: as wide and as high as it, plus one.
+    EXPECT_TRUE(C.WaitForLines({{0, 200, 801, 1}, {100, 0, 1, 601}}, Lines))
         << (Lines.Horz ? Describe(WindowBounds(Lines.Horz)) : "none") << " / "
         << (Lines.Vert ? Describe(WindowBounds(Lines.Vert)) : "none");
 
     ASSERT_TRUE(SetCursorPos(OnSecond.X, OnSecond.Y));
-    const TExpected Second = ExpectedLines(OnSecond, 1);
-    EXPECT_EQ(Second.Horz.Left, M[1].Left);
-    EXPECT_EQ(Second.Vert.Height, M[1].Bottom - M[1].Top + 1);
-    EXPECT_TRUE(C.WaitForLines(Second, Lines))
+    // On the second: from its left edge, as wide and as high as it, plus one.
+    EXPECT_TRUE(C.WaitForLines({{800, 100, 641, 1}, {950, 0, 1, 481}}, Lines))
         << (Lines.Horz ? Describe(WindowBounds(Lines.Horz)) : "none") << " / "
         << (Lines.Vert ? Describe(WindowBounds(Lines.Vert)) : "none");
 }
@@ -229,16 +214,13 @@ TEST(LinesDualE2E, TheLinesSpanOnlyThePointersMonitorAndFollowItAcross) {
 
 TEST(LinesDpiE2E, ThePointerIsReadInPhysicalPixels) {
     SetProcessDPIAware();  // this process too works in physical pixels
-    HDC Screen = GetDC(nullptr);
-    const int Dpi = GetDeviceCaps(Screen, LOGPIXELSX);
-    ReleaseDC(nullptr, Screen);
-    if (Dpi != 144) GTEST_SKIP() << "needs a screen at 144 dpi (TQ_RIG_PREFIX=dpi144)";
+    if (tq::test::ScreenDpi() != 144) GTEST_SKIP() << "needs a screen at 144 dpi (TQ_RIG_PREFIX=dpi144)";
     const TPoint P{1500, 900};  // beyond the 96-dpi view of a 1920 x 1080 screen at 150 % (1280 x 720)
     ASSERT_TRUE(SetCursorPos(P.X, P.Y));
     TCrossHair C(255, 2, 3);
     ASSERT_TRUE(C.Started());
     TLines Lines;
-    EXPECT_TRUE(C.WaitForLines(ExpectedLines(P, 3), Lines))
+    EXPECT_TRUE(C.WaitForLines({{0, 899, 1921, 3}, {1499, 0, 3, 1081}}, Lines))
         << (Lines.Horz ? Describe(WindowBounds(Lines.Horz)) : "none") << " / "
         << (Lines.Vert ? Describe(WindowBounds(Lines.Vert)) : "none");
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "controller/core/Types.h"
+#include "base/Geometry.h"
 #include "forms/Forms.h"
 #include "tests/e2e/E2E.h"
 
@@ -21,34 +21,20 @@ using tq::TBounds;
 using tq::TPoint;
 using tq::TRect;
 
-constexpr wchar_t kController[] = L"TarnquillScreenCrossHairPanel";
+constexpr const wchar_t* kController = tq::kCrossHairClassW;
 constexpr DWORD kLineExStyle = 0x08080020;  // the line windows' extended style
 constexpr DWORD kWait = 15000;              // bound for every wait on the crosshair
 
 // The magnifier: the process's visible form that is neither a line window nor the controller (both
 // of its sides are longer than a line is thick).
 HWND FindMagnifier(DWORD Pid) {
-    struct TSearch {
-        DWORD Pid;
-        HWND Found;
-    } Search{Pid, nullptr};
-    EnumWindows(
-        [](HWND W, LPARAM L) -> BOOL {
-            auto* S = reinterpret_cast<TSearch*>(L);
-            DWORD Owner = 0;
-            GetWindowThreadProcessId(W, &Owner);
-            wchar_t Class[64] = L"";
-            GetClassNameW(W, Class, 64);
-            if (Owner == S->Pid && wcscmp(Class, forms::kFormClass) == 0 && IsWindowVisible(W) &&
-                static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE)) != kLineExStyle && WindowBounds(W).Width > 100 &&
-                WindowBounds(W).Height > 100) {
-                S->Found = W;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&Search));
-    return Search.Found;
+    for (HWND W : e2e::ProcessWindows(Pid)) {
+        if (tq::test::ClassOf(W) == forms::kFormClass && IsWindowVisible(W) &&
+            static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE)) != kLineExStyle && WindowBounds(W).Width > 100 &&
+            WindowBounds(W).Height > 100)
+            return W;
+    }
+    return nullptr;
 }
 
 // A crosshair in mode 2 with the cursor off, quit by its text at the end.
@@ -97,6 +83,102 @@ TEST(PaintingE2E, TheMagnifierFleesThePointerCornerToCorner) {
     EXPECT_TRUE(PointerSendsItTo(Magnifier, {H.X - 50, H.Y + 20}, {M.Left, M.Top}));
     // Coming near the top-left corner sends it back.
     EXPECT_TRUE(PointerSendsItTo(Magnifier, {M.Left + 20, M.Top + 20}, H));
+}
+
+// A window of the test's own in one colour, which it can change. Painted on this thread: the waits
+// below keep its messages flowing.
+class TColourWindow {
+public:
+    TColourWindow(const TRect& R, COLORREF Colour) : FColour(Colour) {
+        static const ATOM Class = [] {
+            WNDCLASSW Wc{};
+            Wc.lpfnWndProc = &TColourWindow::Proc;
+            Wc.hInstance = GetModuleHandleW(nullptr);
+            Wc.lpszClassName = L"TQPaintingE2EColour";
+            return RegisterClassW(&Wc);
+        }();
+        (void)Class;
+        FWnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"TQPaintingE2EColour", L"", WS_POPUP, R.Left, R.Top,
+                               R.Right - R.Left, R.Bottom - R.Top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+        ShowWindow(FWnd, SW_SHOWNOACTIVATE);
+        UpdateWindow(FWnd);
+    }
+    ~TColourWindow() { DestroyWindow(FWnd); }
+    TColourWindow(const TColourWindow&) = delete;
+    TColourWindow& operator=(const TColourWindow&) = delete;
+
+    void SetColour(COLORREF Colour) {
+        FColour = Colour;
+        InvalidateRect(FWnd, nullptr, FALSE);
+        UpdateWindow(FWnd);
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND W, UINT M, WPARAM Wp, LPARAM Lp) {
+        if (M == WM_NCCREATE)
+            SetWindowLongPtrW(W, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(Lp)->lpCreateParams));
+        auto* Self = reinterpret_cast<TColourWindow*>(GetWindowLongPtrW(W, GWLP_USERDATA));
+        if (M == WM_ERASEBKGND) return 1;
+        if (M == WM_PAINT && Self != nullptr) {
+            PAINTSTRUCT Ps;
+            HDC Dc = BeginPaint(W, &Ps);
+            HBRUSH Brush = CreateSolidBrush(Self->FColour);
+            FillRect(Dc, &Ps.rcPaint, Brush);
+            DeleteObject(Brush);
+            EndPaint(W, &Ps);
+            return 0;
+        }
+        return DefWindowProcW(W, M, Wp, Lp);
+    }
+
+    COLORREF FColour;
+    HWND FWnd = nullptr;
+};
+
+// What the screen shows at one point, read as another program would.
+COLORREF ScreenPixel(TPoint At) {
+    HDC Screen = GetDC(nullptr);
+    const COLORREF C = GetPixel(Screen, At.X, At.Y);
+    ReleaseDC(nullptr, Screen);
+    return C;
+}
+
+// Waits (bounded) until the screen shows Colour at At, keeping this thread's messages flowing.
+bool ScreenShows(TPoint At, COLORREF Colour) {
+    return e2e::WaitUntil(kWait, [&] {
+        MSG Msg;
+        while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
+        return ScreenPixel(At) == Colour;
+    });
+}
+
+// The pointer stands still over a window that changes colour: the magnifier shows each new colour,
+// never a stale picture.
+TEST(PaintingE2E, AScreenThatChangesUnderAStillPointerShowsInTheMagnifier) {
+    const TRect M = Monitors().at(0);
+    const TPoint P{M.Left + 600, M.Top + 350};
+    ASSERT_TRUE(SetCursorPos(P.X, P.Y));
+    constexpr COLORREF kFirst = RGB(32, 64, 192);
+    constexpr COLORREF kSecond = RGB(200, 180, 20);
+    TColourWindow Under(TRect{P.X - 300, P.Y - 200, P.X + 300, P.Y + 200}, kFirst);
+    ASSERT_TRUE(ScreenShows(TPoint{P.X - 50, P.Y - 30}, kFirst)) << "the test's window is not on the screen";
+    TCrossHair C;
+    HWND Magnifier = C.Magnifier();
+    ASSERT_NE(Magnifier, nullptr);
+    // Zoom 2: the zoom area's pixel (20, 20), just inside the frame, shows the screen pixel 50 left of
+    // and 30 above the pointer, away from the lines through it.
+    const TBounds B = WindowBounds(Magnifier);
+    const TPoint InBox{B.Left + 2 + 20, B.Top + 2 + 20};
+    EXPECT_TRUE(ScreenShows(InBox, kFirst)) << "the magnifier shows " << std::hex << ScreenPixel(InBox);
+    for (const COLORREF Colour : {kSecond, kFirst, kSecond}) {
+        Under.SetColour(Colour);
+        EXPECT_TRUE(ScreenShows(InBox, Colour))
+            << "expected " << std::hex << Colour << ", the magnifier shows " << ScreenPixel(InBox);
+    }
+    POINT Now{};
+    GetCursorPos(&Now);
+    EXPECT_EQ((TPoint{Now.x, Now.y}), P) << "the pointer moved: not the case under test";
 }
 
 TEST(PaintingDualE2E, TheMagnifierFollowsThePointerAcrossMonitorsAndFleesIt) {

@@ -8,7 +8,7 @@ namespace {
 
 using e2e::TProcess;
 
-constexpr wchar_t kController[] = L"TarnquillScreenCrossHairPanel";
+constexpr const wchar_t* kController = tq::kCrossHairClassW;
 constexpr wchar_t kApplicationClass[] = L"TQApplication";
 constexpr DWORD kEnd = 15000;  // bound for a process to end
 
@@ -120,7 +120,7 @@ TEST(Startup, ARecordWithoutANulOrDataIsReadSafely) {
 TEST(Startup, ARunningCopyThatNeverAnswersDoesNotHangTheSecondStart) {
     // This process plays a running copy that has stopped answering: it holds the mutex and owns a
     // controller-class window whose thread never looks at its messages.
-    HANDLE mutex = CreateMutexW(nullptr, TRUE, L"TQCrossHair");
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, tq::kMutexName);
     ASSERT_NE(mutex, nullptr);
     {
         e2e::THostWindow hung(kController, /*Hang=*/true);

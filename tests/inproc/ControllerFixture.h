@@ -10,17 +10,10 @@
 
 #include "controller/MainForm.h"
 #include "forms/Forms.h"
+#include "tests/support/Pump.h"
+#include "tests/support/Screen.h"
 
 namespace tq::test {
-
-// Runs the message loop for about Ms milliseconds (bounded), dispatching timers and paints.
-inline void Pump(DWORD Ms) {
-    const DWORD End = GetTickCount() + Ms;
-    while (static_cast<LONG>(End - GetTickCount()) > 0) {
-        forms::Application.ProcessMessages();
-        Sleep(1);
-    }
-}
 
 // The command-line words for a line mode and a size code (position 3), everything else default;
 // Extra words follow position 9 (positions 10 and 11).
@@ -30,13 +23,6 @@ inline std::vector<std::string> Positions(int Mode, int SizeCode = 1,
                                "1", "1", "0", "0"};
     P.insert(P.end(), Extra.begin(), Extra.end());
     return P;
-}
-
-// The layout expectations below are written for the session's screen: one 1920 x 1080 monitor at
-// 96 pixels per inch, without a taskbar.
-inline bool IsSessionScreen() {
-    return GetSystemMetrics(SM_CXSCREEN) == 1920 && GetSystemMetrics(SM_CYSCREEN) == 1080 &&
-           GetSystemMetrics(SM_CMONITORS) == 1;
 }
 
 class ControllerTest : public testing::Test {

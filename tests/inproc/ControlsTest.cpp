@@ -10,6 +10,8 @@
 #include <string>
 
 #include "forms/Controls.h"
+#include "tests/support/Cases.h"
+#include "tests/support/Screen.h"
 
 namespace forms {
 namespace {
@@ -112,6 +114,31 @@ TEST_F(Controls, PanelCaptionReachesTheScreenAfterRepaint) {
     EXPECT_GT(CountPixels(*Grab(*bar), 0), 10);
 }
 
+// The readout is written at the timer's rate: painted at once, without a paint cycle.
+TEST_F(Controls, PanelCaptionNowPaintsAtOnceWithoutAPaintCycle) {
+    auto* bar = Make<TPanel>(&FForm);
+    bar->SetBounds(0, 0, 200, 20);
+    bar->SetColor(kBarGrey);
+    bar->SetDoubleBuffered(true);
+    bar->Repaint();
+    EXPECT_EQ(CountPixels(*Grab(*bar), 0), 0);
+    bar->SetCaptionNow(L"X , Y = 12 , 34");
+    EXPECT_FALSE(HasPendingPaint(*bar)) << "no paint asked of the platform";
+    EXPECT_EQ(bar->Caption(), L"X , Y = 12 , 34");
+    auto shown = Grab(*bar);
+    EXPECT_GT(CountPixels(*shown, 0), 10) << "the text is on the screen";
+    // The same as the platform's paint.
+    auto printed = Print(*bar);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(PixelAt(*shown, x, y), PixelAt(*printed, x, y)) << x << "," << y;
+    // The same text again paints nothing: what was drawn over the bar stays.
+    HDC dc = GetDC(bar->Handle());
+    PatBlt(dc, 0, 0, 200, 20, WHITENESS);
+    ReleaseDC(bar->Handle(), dc);
+    bar->SetCaptionNow(L"X , Y = 12 , 34");
+    EXPECT_EQ(CountPixels(*Grab(*bar), 0xFFFFFF), 200 * 20);
+}
+
 struct AlignmentCase {
     const char* Name;
     TAlignment Alignment;
@@ -146,7 +173,7 @@ TEST_P(PanelAlignment, PlacesTheTextAndCentresItVertically) {
 INSTANTIATE_TEST_SUITE_P(Alignments, PanelAlignment,
                          testing::Values(AlignmentCase{"LeftJustify", TAlignment::taLeftJustify, 0, 3},
                                          AlignmentCase{"Centre", TAlignment::taCenter, 60, 95}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         tq::test::CaseName());
 
 struct BevelCase {
     const char* Name;
@@ -187,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                   COLOR_BTNHIGHLIGHT, -1, -1},
         BevelCase{"FrameRaisedOuterLoweredInner", TBevelCut::bvRaised, TBevelCut::bvLowered, COLOR_BTNHIGHLIGHT,
                   COLOR_BTNSHADOW, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    tq::test::CaseName());
 
 // The magnifier's tree at 96 pixels per inch, mode 2, panel size 240: the window 244 x 284, the frame's
 // two bevels 2 pixels on every side, the information panel 120 at the bottom, the zoom area 240 x 160.
@@ -351,6 +378,43 @@ TEST_F(Controls, PaintBoxCallsOnPaintAtRepaintWithAWorkingCanvas) {
     EXPECT_EQ(paints, before + 1);
 }
 
+// Painted straight on the window, the box is neither filled nor buffered: what OnPaint leaves undrawn
+// keeps what the window showed.
+TEST_F(Controls, PaintBoxPaintsDirectlyWithoutFillingOrAPaintCycle) {
+    auto* zoom = Make<TPanel>(&FForm);
+    zoom->SetBevelOuter(TBevelCut::bvNone);
+    zoom->SetAlign(TAlign::alClient);
+    zoom->SetDoubleBuffered(true);
+    auto* box = Make<TPaintBox>(zoom);
+    box->SetAlign(TAlign::alClient);
+    Application.ProcessMessages();
+    TColor colour = 0x0000FF;
+    bool direct = false;
+    box->OnPaint = [&](void*) {
+        direct = box->PaintingDirect();
+        TCanvas& canvas = box->Canvas();
+        canvas.Brush().SetColor(colour);
+        canvas.FillRect(TRect{0, 0, 10, 10});
+    };
+    box->Repaint();
+    EXPECT_FALSE(direct);
+    EXPECT_EQ(PixelAt(*Grab(*box), 20, 20), box->Color());
+
+    colour = 0x00FF00;
+    HDC dc = GetDC(box->Handle());
+    PatBlt(dc, 0, 0, 40, 40, BLACKNESS);
+    ReleaseDC(box->Handle(), dc);
+    box->PaintDirect();
+    EXPECT_TRUE(direct);
+    EXPECT_FALSE(box->Painting());
+    EXPECT_THROW(box->Canvas(), EFormsError);
+    EXPECT_FALSE(HasPendingPaint(*box));
+    auto shown = Grab(*box);
+    EXPECT_EQ(PixelAt(*shown, 5, 5), TColor{0x00FF00}) << "drawn";
+    EXPECT_EQ(PixelAt(*shown, 20, 20), TColor{0}) << "not filled: the window keeps what it showed";
+    EXPECT_EQ(PixelAt(*shown, 60, 60), box->Color());
+}
+
 TEST_F(Controls, AFailingOnPaintReachesTheApplicationAndEndsThePaint) {
     auto* box = Make<TPaintBox>(&FForm);
     box->SetBounds(0, 0, 50, 50);
@@ -381,12 +445,7 @@ TEST_F(Controls, PaintBoxWithoutOnPaintShowsItsColour) {
 // ----------------------------------------------------------------------------------------------------
 // Leaks: the coordinate bar is written and painted at the timer's rate.
 
-SIZE_T CommitCharge() {  // PagefileUsage: Wine answers PrivateUsage with 0
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
-    return counters.PagefileUsage;
-}
+using tq::test::CommitCharge;
 
 TEST_F(Controls, PaintingTheBarLeaksNothing) {
     auto* bar = Make<TPanel>(&FForm);
@@ -405,6 +464,7 @@ TEST_F(Controls, PaintingTheBarLeaksNothing) {
     };
     for (int i = 0; i < 200; ++i) round(i);
     const SIZE_T before = CommitCharge();
+    ASSERT_GT(before, 0u) << "the commit charge cannot be read";
     // One GDI object lost a round would hold some 100 bytes each: 2 MB and more.
     for (int i = 0; i < 20000; ++i) round(i);
     const SIZE_T after = CommitCharge();
@@ -424,6 +484,7 @@ TEST_F(Controls, RepaintingTheBarOnScreenLeaksNothing) {
     };
     for (int i = 0; i < 100; ++i) round(i);
     const SIZE_T before = CommitCharge();
+    ASSERT_GT(before, 0u) << "the commit charge cannot be read";
     for (int i = 0; i < 1000; ++i) round(i);
     const SIZE_T after = CommitCharge();
     // A device context or buffer bitmap lost a paint would hold hundreds of bytes to kilobytes each.

@@ -2,18 +2,12 @@
 
 #include "forms/Forms.h"
 #include "forms/Screen.h"
+#include "tests/support/Pump.h"
 
 namespace forms {
 namespace {
 
-// Runs the message loop for about Ms milliseconds (bounded), dispatching timers and paints.
-void Pump(DWORD Ms) {
-    const DWORD end = GetTickCount() + Ms;
-    while (static_cast<LONG>(end - GetTickCount()) > 0) {
-        Application.ProcessMessages();
-        Sleep(1);
-    }
-}
+using tq::test::Pump;
 
 TEST(Forms, AWindowIsCreatedAtTheFirstUseOfItsHandleWithTheKeptProperties) {
     TForm form;

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "forms/Graphics.h"
+#include "magnifier/core/SmoothResize.h"
+#include "tests/support/Cases.h"
+#include "tests/support/Screen.h"
 
 namespace forms {
 namespace {
@@ -86,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BitmapSize,
                                          SizeCase{"ZeroWidth", 0, 7, 0, false},
                                          SizeCase{"ZeroHeight", 7, 0, 0, false},
                                          SizeCase{"Empty", 0, 0, 0, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         tq::test::CaseName());
 
 TEST(Bitmap, ScanLineCountsRowsFromTheTopOverBottomUpStorage) {
     TBitmap bitmap;
@@ -186,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BitmapBadSize,
                                          BadSize{"IntMax", INT_MAX, INT_MAX},
                                          BadSize{"OneRowTooMany", 65536, 1366},  // 196608 * 1366 > 256 MiB
                                          BadSize{"OneHugeRow", INT_MAX, 1}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         tq::test::CaseName());
 
 // ----------------------------------------------------------------------------------------------------
 // Canvas drawing
@@ -467,6 +470,30 @@ TEST(Owners, ReleaseDCRemembersItsWindow) {
     EXPECT_EQ(moved.Get(), nullptr);
 }
 
+TEST(Owners, FreeLibraryGivesBackItsOwnReferenceOnce) {
+    // A system library this process has not loaded yet, so that its coming and going can be seen.
+    const wchar_t* name = nullptr;
+    for (const wchar_t* candidate : {L"msimg32.dll", L"pdh.dll", L"mpr.dll", L"winmm.dll", L"dbghelp.dll"}) {
+        if (GetModuleHandleW(candidate) == nullptr) {
+            name = candidate;
+            break;
+        }
+    }
+    if (name == nullptr) GTEST_SKIP() << "every candidate library is loaded already";
+    TFreeLibrary first(LoadLibraryW(name));
+    ASSERT_NE(first.Get(), nullptr);
+    {
+        TFreeLibrary second(LoadLibraryW(name));
+        EXPECT_EQ(second.Get(), first.Get());
+    }
+    EXPECT_EQ(GetModuleHandleW(name), first.Get()) << "the first reference still holds it";
+    TFreeLibrary moved(std::move(first));
+    EXPECT_EQ(first.Get(), nullptr);
+    moved.Reset();
+    EXPECT_EQ(moved.Get(), nullptr);
+    EXPECT_EQ(GetModuleHandleW(name), nullptr) << "freed once, by the owner that held it";
+}
+
 // ----------------------------------------------------------------------------------------------------
 // Leaks. Each test makes and frees objects more often than a process may hold GDI handles (65536 in
 // Wine's table, 10000 by default on Windows): one handle lost a round and a creation fails, which
@@ -475,18 +502,14 @@ TEST(Owners, ReleaseDCRemembersItsWindow) {
 
 constexpr int kRoundsBeyondTheHandleLimit = 70000;
 
-SIZE_T CommitCharge() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
-    return counters.PagefileUsage;
-}
+using tq::test::CommitCharge;
 
 template <class F>
 void ExpectNoGrowth(F Round) {
     for (int i = 0; i < 200; ++i) Round(i);  // warm the heaps and the font cache up
     const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const SIZE_T before = CommitCharge();
+    ASSERT_GT(before, 0u) << "the commit charge cannot be read";
     for (int i = 0; i < kRoundsBeyondTheHandleLimit; ++i) Round(i);
     const SIZE_T after = CommitCharge();
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);

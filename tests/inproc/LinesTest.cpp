@@ -1,6 +1,7 @@
 // The line windows and the tracking tick of the real controller, on real windows under Wine. The
-// controller's other windows are plain stand-ins here: a form for the magnifier, a panel for the
-// coordinate bar and a paint box that counts its paints. The tests drive the ticks themselves.
+// controller's other windows are plain stand-ins here (tests/support/LinesController.h): a form for the
+// magnifier, a panel for the coordinate bar and a paint box that counts its paints. The tests drive the
+// ticks themselves.
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,18 @@
 #include "controller/core/Display.h"
 #include "forms/Controls.h"
 #include "forms/Screen.h"
+#include "tests/support/Cases.h"
+#include "tests/support/LinesController.h"
+#include "tests/support/Pump.h"
+#include "tests/support/Screen.h"
 
 namespace tq {
 namespace {
 
 constexpr DWORD kLineExStyle = 0x08080020;  // WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT
 
-TBounds WindowBounds(HWND Wnd) {
-    RECT R{};
-    GetWindowRect(Wnd, &R);
-    return TBounds{R.left, R.top, R.right - R.left, R.bottom - R.top};
-}
+using test::TLinesController;
+using test::WindowBounds;
 
 bool IsTopMost(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
@@ -50,6 +52,7 @@ public:
     TPositionRequests& operator=(const TPositionRequests&) = delete;
 
     size_t Count() const { return FFlags.size(); }
+    const std::vector<UINT>& Flags() const { return FFlags; }
     void Clear() { FFlags.clear(); }
 
 private:
@@ -67,46 +70,6 @@ private:
     HWND FWnd;
     WNDPROC FOld = nullptr;
     std::vector<UINT> FFlags;
-};
-
-// A controller with its two real line windows and stand-ins for the magnifier's parts.
-struct TLinesController {
-    explicit TLinesController(int Mode, int LineWidth = 1, TColor Color = 255) {
-        Form = std::make_unique<TMainForm>(std::vector<std::string>{});
-        Form->RunningTimer.SetEnabled(false);  // the test drives the ticks
-        Form->FDpi = 96;
-        Form->FMode = Mode;
-        Form->FLineWidth = LineWidth;
-        Form->FLineColor = Color;
-        Form->FLastCursor = TPoint{-1, -1};
-        Form->FCrossPos = TPoint{-1, -1};
-        // The stand-in magnifier sits in the bottom-right corner, away from the pointer.
-        Form->FMagnifier = new forms::TForm;
-        Form->FMagnifier->SetBounds(1700, 900, 100, 100);
-        Form->FCoordPanel = Form->FMagnifier->Adopt(std::make_unique<forms::TPanel>(Form->FMagnifier));
-        Form->FCoordPanel->SetBounds(0, 0, 100, 20);
-        Form->FZoomBox = Form->FMagnifier->Adopt(std::make_unique<forms::TPaintBox>(Form->FMagnifier));
-        Form->FZoomBox->SetBounds(0, 20, 100, 80);
-        Form->FZoomBox->OnPaint = [this](void*) { ++Paints; };
-        Form->FHorzLine = Form->CreateLineWindow(false);
-        Form->FVertLine = Form->CreateLineWindow(true);
-    }
-
-    HWND Horz() const { return Form->FHorzLine->Handle(); }
-    HWND Vert() const { return Form->FVertLine->Handle(); }
-    std::wstring Readout() const { return Form->FCoordPanel->Caption(); }
-    void Tick() { Form->RunningTimerTimer(&Form->RunningTimer); }
-    void ForcedTick() { Form->RunningTimerTimer(nullptr); }
-
-    // Puts the pointer at P and runs one tick there, so that the pointer then stands still.
-    void SettleAt(TPoint P) {
-        SetCursorPos(P.X, P.Y);
-        ForcedTick();
-        Form->FTickCount = 0;
-    }
-
-    std::unique_ptr<TMainForm> Form;
-    int Paints = 0;
 };
 
 // ---- The display environment on the live platform --------------------------------------------------
@@ -138,18 +101,18 @@ TEST(DisplayInProc, LoadDisplayApisFindsAllFiveEntriesOnceOnly) {
     TMainForm Form({});
     Form.RunningTimer.SetEnabled(false);
     Form.LoadDisplayApis();
-    ASSERT_NE(Form.FDwmLib, nullptr);
+    ASSERT_NE(Form.FDwmLib.Get(), nullptr);
     EXPECT_NE(Form.FDwmIsCompositionEnabled, nullptr);
     EXPECT_NE(Form.FDwmGetWindowAttribute, nullptr);
     EXPECT_NE(Form.FWindowFromPhysicalPoint, nullptr);
     EXPECT_NE(Form.FGetPhysicalCursorPos, nullptr);
     EXPECT_NE(Form.FSetPhysicalCursorPos, nullptr);
     EXPECT_TRUE(Form.FPhysicalApis);
-    const HMODULE First = Form.FDwmLib;
+    const HMODULE First = Form.FDwmLib.Get();
     Form.LoadDisplayApis();
-    EXPECT_EQ(Form.FDwmLib, First);
+    EXPECT_EQ(Form.FDwmLib.Get(), First);
     Form.FormDestroy(&Form);  // frees the library and falls back to GetCursorPos
-    EXPECT_EQ(Form.FDwmLib, nullptr);
+    EXPECT_EQ(Form.FDwmLib.Get(), nullptr);
     EXPECT_FALSE(Form.FPhysicalApis);
 }
 
@@ -192,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetCursorPointTest,
                          ::testing::Values(TCursorCase{"At144Physical", 144, true, &PhysicalAt777, true},
                                            TCursorCase{"At96Logical", 96, true, &PhysicalAt777, false},
                                            TCursorCase{"WithoutAllFiveLogical", 144, false, &PhysicalAt777, false}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         tq::test::CaseName());
 
 TEST(GetCursorPointTest, AFailedReadLeavesThePointAlone) {
     TMainForm Form({});
@@ -252,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShowWindowsTest,
                                            TShowCase{"Both", 2, true, true},
                                            TShowCase{"Reading", 3, false, false},
                                            TShowCase{"OutOfRange", 7, true, true}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         tq::test::CaseName());
 
 // ---- The tick cycle ---------------------------------------------------------------------------------
 
@@ -321,35 +284,36 @@ struct TPlaceCase {
     const char* Name;
     int LineWidth;
     TPoint Pointer;
+    TBounds Horz, Vert;
+    const wchar_t* Readout;
 };
 
 class LinePlacementTest : public ::testing::TestWithParam<TPlaceCase> {};
 
-// The lines span the pointer's monitor, one pixel longer than it, and sit on the pointer.
+// The lines span the pointer's monitor (the session's 1920 x 1080), one pixel longer than it, and sit
+// on the pointer: width 1 on its row and column, from width 2 on starting one pixel before them.
 TEST_P(LinePlacementTest, TheLinesSitOnThePointer) {
+    if (!test::IsSessionScreen()) GTEST_SKIP() << "written for the rig's 1920 x 1080 session";
     const auto& P = GetParam();
     TLinesController C(2, P.LineWidth);
     C.Form->ShowWindows();
     ASSERT_TRUE(SetCursorPos(P.Pointer.X, P.Pointer.Y));
     C.Tick();
-    TRect M;
-    MonitorRectAt(P.Pointer.X, P.Pointer.Y, M);
-    const int Offset = P.LineWidth >= 2 ? 1 : 0;
-    EXPECT_EQ(WindowBounds(C.Horz()),
-              (TBounds{M.Left, P.Pointer.Y - Offset, M.Right - M.Left + 1, P.LineWidth}));
-    EXPECT_EQ(WindowBounds(C.Vert()),
-              (TBounds{P.Pointer.X - Offset, M.Top, P.LineWidth, M.Bottom - M.Top + 1}));
+    EXPECT_EQ(WindowBounds(C.Horz()), P.Horz);
+    EXPECT_EQ(WindowBounds(C.Vert()), P.Vert);
     EXPECT_EQ(C.Form->FCrossPos, P.Pointer);
-    EXPECT_EQ(C.Readout(), forms::Widen("X , Y = " + std::to_string(P.Pointer.X) + " , " +
-                                        std::to_string(P.Pointer.Y)));
+    EXPECT_EQ(C.Readout(), P.Readout);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LinePlacementTest,
-                         ::testing::Values(TPlaceCase{"Width1", 1, {100, 200}},
-                                           TPlaceCase{"Width3", 3, {100, 200}},
-                                           TPlaceCase{"Width2", 2, {640, 10}},
-                                           TPlaceCase{"TopLeftCorner", 1, {0, 0}}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinePlacementTest,
+    ::testing::Values(
+        //         name       width  pointer     horizontal line       vertical line        readout
+        TPlaceCase{"Width1", 1, {100, 200}, {0, 200, 1921, 1}, {100, 0, 1, 1081}, L"X , Y = 100 , 200"},
+        TPlaceCase{"Width3", 3, {100, 200}, {0, 199, 1921, 3}, {99, 0, 3, 1081}, L"X , Y = 100 , 200"},
+        TPlaceCase{"Width2", 2, {640, 10}, {0, 9, 1921, 2}, {639, 0, 2, 1081}, L"X , Y = 640 , 10"},
+        TPlaceCase{"TopLeftCorner", 1, {0, 0}, {0, 0, 1921, 1}, {0, 0, 1, 1081}, L"X , Y = 0 , 0"}),
+    tq::test::CaseName());
 
 // A refresh that finds the lines in place, on top of everything, asks the platform for nothing.
 TEST(TickCycle, ARefreshWithTheLinesInPlaceMovesAndResizesNothing) {
@@ -395,6 +359,49 @@ TEST(TickCycle, ARefreshRaisesTheLinesPastShownWindowsOnly) {
     EXPECT_EQ(Vert.Count(), 1u);
     EXPECT_TRUE(IsAbove(C.Vert(), C.Horz()));
     EXPECT_TRUE(IsAbove(C.Horz(), Above.Handle()));
+}
+
+// A move that also has to raise the lines asks once per line window: position, size and the
+// top-most band together.
+TEST(TickCycle, AMoveTakesOneWindowPositionCallPerLine) {
+    TLinesController C(2);
+    C.Form->ShowWindows();
+    C.SettleAt({300, 400});
+    forms::TForm Above;
+    Above.SetBounds(0, 0, 50, 50);
+    SetWindowPos(Above.Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ASSERT_TRUE(IsAbove(Above.Handle(), C.Vert()));
+    TPositionRequests Horz(C.Horz());
+    TPositionRequests Vert(C.Vert());
+    SetCursorPos(320, 430);
+    C.Tick();
+    ASSERT_EQ(Horz.Count(), 1u);
+    ASSERT_EQ(Vert.Count(), 1u);
+    for (const UINT Flags : {Horz.Flags()[0], Vert.Flags()[0]})
+        EXPECT_EQ(Flags & (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER), 0u) << std::hex << Flags;
+    EXPECT_EQ(WindowBounds(C.Horz()).Top, 430);
+    EXPECT_EQ(WindowBounds(C.Vert()).Left, 320);
+    EXPECT_TRUE(IsAbove(C.Vert(), C.Horz()));
+    EXPECT_TRUE(IsAbove(C.Horz(), Above.Handle()));
+
+    // On top already: a move only moves, still in one call each.
+    Horz.Clear();
+    Vert.Clear();
+    SetCursorPos(321, 431);
+    C.Tick();
+    ASSERT_EQ(Horz.Count(), 1u);
+    ASSERT_EQ(Vert.Count(), 1u);
+    for (const UINT Flags : {Horz.Flags()[0], Vert.Flags()[0]}) {
+        EXPECT_NE(Flags & SWP_NOZORDER, 0u) << std::hex << Flags;
+        EXPECT_EQ(Flags & SWP_NOMOVE, 0u) << std::hex << Flags;
+    }
+    TRect M;
+    MonitorRectAt(321, 431, M);
+    EXPECT_EQ(WindowBounds(C.Horz()), (TBounds{M.Left, 431, M.Right - M.Left + 1, 1}));
+    EXPECT_EQ(WindowBounds(C.Vert()), (TBounds{321, M.Top, 1, M.Bottom - M.Top + 1}));
+    EXPECT_EQ(C.Form->FHorzLine->Bounds(), WindowBounds(C.Horz())) << "the form layer follows the window";
+    EXPECT_EQ(C.Form->FVertLine->Bounds(), WindowBounds(C.Vert()));
 }
 
 TEST(TickCycle, PausedTheLinesStayAndTheReadoutGivesTheOffset) {
@@ -458,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RaiseTest,
                                            TRaiseCase{"Vertical", 1, false, true, false},
                                            TRaiseCase{"Both", 2, true, true, false},
                                            TRaiseCase{"Reading", 3, false, false, true}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         tq::test::CaseName());
 
 // ---- Failures end the tick cleanly --------------------------------------------------------------------
 
@@ -466,7 +473,7 @@ TEST(TickFailures, AMissingLineWindowFailsTheTickAfterCounting) {
     TLinesController C(2);
     C.Form->ShowWindows();
     C.SettleAt({300, 400});
-    delete std::exchange(C.Form->FHorzLine, nullptr);
+    C.Form->FHorzLine.reset();
     SetCursorPos(310, 410);
     EXPECT_THROW(C.Tick(), forms::EFormsError);
     EXPECT_EQ(C.Form->FTickCount, 1);
@@ -491,11 +498,7 @@ TEST(TickFailures, TheTimerDiscardsAFailingTick) {
     C.Form->FCoordPanel = nullptr;
     SetCursorPos(330, 250);
     C.Form->RunningTimer.SetEnabled(true);
-    const DWORD End = GetTickCount() + 300;
-    while (static_cast<LONG>(End - GetTickCount()) > 0) {
-        forms::Application.ProcessMessages();
-        Sleep(5);
-    }
+    test::Pump(300);
     C.Form->RunningTimer.SetEnabled(false);
     EXPECT_EQ(WindowBounds(C.Vert()).Left, 330);  // ticks ran, failed at the readout, were discarded
 }

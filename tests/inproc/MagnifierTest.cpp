@@ -36,7 +36,7 @@ TEST_F(MagnifierTest, TheWindowTree) {
     EXPECT_EQ(F.FMaxPanelHeight, 480);
     EXPECT_FALSE(F.FMagnifier->Visible());  // shown by FormShow, not before
 
-    EXPECT_EQ(F.FFramePanel->Parent(), F.FMagnifier);
+    EXPECT_EQ(F.FFramePanel->Parent(), F.FMagnifier.get());
     EXPECT_EQ(F.FFramePanel->BevelOuter(), TBevelCut::bvRaised);
     EXPECT_EQ(F.FFramePanel->BevelInner(), TBevelCut::bvLowered);
     EXPECT_EQ(F.FZoomPanel->Parent(), F.FFramePanel);

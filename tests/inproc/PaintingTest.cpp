@@ -17,8 +17,11 @@
 #include "controller/core/Settings.h"
 #include "forms/Controls.h"
 #include "forms/Graphics.h"
+#include "forms/Screen.h"
 #include "magnifier/core/PaintGeometry.h"
 #include "magnifier/core/SmoothResize.h"
+#include "tests/support/Cases.h"
+#include "tests/support/Screen.h"
 
 namespace tq {
 namespace {
@@ -40,12 +43,13 @@ TColor PatternAt(int X, int Y) {
 constexpr int kCursorBlock = 8;
 constexpr POINT kCursorHotspot{3, 5};
 
-HCURSOR MakeBlockCursor() {
+HCURSOR MakeBlockCursor(int Block = kCursorBlock, POINT Hotspot = kCursorHotspot) {
     uint8_t AndMask[32 * 4];
     uint8_t XorMask[32 * 4] = {};
     for (int y = 0; y < 32; ++y)
-        for (int b = 0; b < 4; ++b) AndMask[y * 4 + b] = (y < kCursorBlock && b == 0) ? 0x00 : 0xFF;
-    return CreateCursor(GetModuleHandleW(nullptr), kCursorHotspot.x, kCursorHotspot.y, 32, 32, AndMask, XorMask);
+        for (int b = 0; b < 4; ++b)
+            AndMask[y * 4 + b] = y < Block && b == 0 ? static_cast<uint8_t>(0xFF >> Block) : 0xFF;
+    return CreateCursor(GetModuleHandleW(nullptr), Hotspot.x, Hotspot.y, 32, 32, AndMask, XorMask);
 }
 
 class PatternWindow {
@@ -59,12 +63,7 @@ public:
             return RegisterClassW(&wc);
         }();
         (void)Class;
-        FPixels.resize(static_cast<size_t>(Width) * Height);
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x) {
-                const TColor c = PatternAt(x, y);  // 0x00BBGGRR to a DIB's 0x00RRGGBB
-                FPixels[static_cast<size_t>(y) * Width + x] = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-            }
+        Fill();
         FWnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"TQPaintingTestPattern", L"", WS_POPUP, Left, Top,
                                Width, Height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
         ShowWindow(FWnd, SW_SHOW);
@@ -76,16 +75,22 @@ public:
 
     HWND Handle() const { return FWnd; }
     bool Contains(int X, int Y) const { return X >= FLeft && X < FLeft + FWidth && Y >= FTop && Y < FTop + FHeight; }
-    TColor At(int ScreenX, int ScreenY) const { return PatternAt(ScreenX - FLeft, ScreenY - FTop); }
+    TColor At(int ScreenX, int ScreenY) const { return PatternAt(ScreenX - FLeft, ScreenY - FTop) ^ VariantMask(); }
+
+    // Another pattern on the same place: every pixel changes colour. Variant 0 is the first one.
+    void SetVariant(int Variant) {
+        FVariant = Variant;
+        Fill();
+        InvalidateRect(FWnd, nullptr, FALSE);
+        UpdateWindow(FWnd);
+    }
 
     // Waits (bounded) until the screen shows the pattern, as a capture will see it.
     bool WaitUntilOnScreen() const {
         for (int i = 0; i < 100; ++i) {
             Application.ProcessMessages();
-            HDC Screen = GetDC(nullptr);
-            const COLORREF a = GetPixel(Screen, FLeft + 1, FTop + 2);
-            const COLORREF b = GetPixel(Screen, FLeft + FWidth - 2, FTop + FHeight - 3);
-            ReleaseDC(nullptr, Screen);
+            const COLORREF a = test::ScreenPixel(FLeft + 1, FTop + 2);
+            const COLORREF b = test::ScreenPixel(FLeft + FWidth - 2, FTop + FHeight - 3);
             if (a == At(FLeft + 1, FTop + 2) && b == At(FLeft + FWidth - 2, FTop + FHeight - 3)) return true;
             Sleep(20);
         }
@@ -93,6 +98,17 @@ public:
     }
 
 private:
+    TColor VariantMask() const { return static_cast<TColor>(FVariant) * 0x3C5A96u & 0xFFFFFFu; }
+
+    void Fill() {
+        FPixels.resize(static_cast<size_t>(FWidth) * FHeight);
+        for (int y = 0; y < FHeight; ++y)
+            for (int x = 0; x < FWidth; ++x) {
+                const TColor c = PatternAt(x, y) ^ VariantMask();  // 0x00BBGGRR to a DIB's 0x00RRGGBB
+                FPixels[static_cast<size_t>(y) * FWidth + x] = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+            }
+    }
+
     static LRESULT CALLBACK WindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         if (Msg == WM_NCCREATE)
             SetWindowLongPtrW(Wnd, GWLP_USERDATA,
@@ -117,6 +133,7 @@ private:
     }
 
     int FLeft, FTop, FWidth, FHeight;
+    int FVariant = 0;
     std::vector<uint32_t> FPixels;
     HWND FWnd = nullptr;
 };
@@ -320,7 +337,7 @@ TEST_P(PaintingZoom, ShowsThePatternEnlarged) {
 INSTANTIATE_TEST_SUITE_P(Painting, PaintingZoom,
                          ::testing::Values(ZoomCase{"Square2", 2, false}, ZoomCase{"Square4", 4, false},
                                            ZoomCase{"Smooth2", 2, true}, ZoomCase{"Smooth1IsACopy", 1, true}),
-                         [](const ::testing::TestParamInfo<ZoomCase>& Info) { return std::string(Info.param.Name); });
+                         tq::test::CaseName());
 
 // ---- Lines and crosses without CAPTUREBLT ------------------------------------------------------------
 
@@ -395,9 +412,7 @@ TEST_P(PaintingCentreBox, OutlinesThePointersPixelAtZoom6) {
 
 INSTANTIATE_TEST_SUITE_P(Painting, PaintingCentreBox,
                          ::testing::Values(CentreBoxCase{"Square", false}, CentreBoxCase{"Smooth", true}),
-                         [](const ::testing::TestParamInfo<CentreBoxCase>& Info) {
-                             return std::string(Info.param.Name);
-                         });
+                         tq::test::CaseName());
 
 // ---- The cursor --------------------------------------------------------------------------------------
 
@@ -456,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(Painting, PaintingCursor,
                          ::testing::Values(CursorCase{"AtItsOwnSizeSquare3", 3, false, false},
                                            CursorCase{"AtItsOwnSizeSmooth2", 2, false, true},
                                            CursorCase{"ZoomedSquare4", 4, true, false}),
-                         [](const ::testing::TestParamInfo<CursorCase>& Info) { return std::string(Info.param.Name); });
+                         tq::test::CaseName());
 
 // ---- The desktop's edge, bad zooms -------------------------------------------------------------------
 
@@ -515,12 +530,7 @@ TEST(PaintingVersion, WineReportsWindows7SoTheCaptureTakesLayeredWindows) {
 
 // ---- Leaks -------------------------------------------------------------------------------------------
 
-SIZE_T CommitCharge() {
-    PROCESS_MEMORY_COUNTERS Counters{};
-    Counters.cb = sizeof Counters;
-    EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &Counters, sizeof Counters));
-    return Counters.PagefileUsage;  // Wine answers PrivateUsage with 0
-}
+using test::CommitCharge;
 
 // Each paint takes a screen DC and, with the cursor on, the icon's two bitmaps: one of them lost a
 // paint would use up Wine's 65536 GDI handles long before the end, and the last paints would fail.
@@ -540,6 +550,7 @@ TEST_F(Painting, ThousandsOfPaintsLeakNothing) {
     for (int i = 0; i < 300; ++i) Round(i);
     const DWORD GdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const SIZE_T Before = CommitCharge();
+    ASSERT_GT(Before, 0u) << "the commit charge cannot be read";
     constexpr int kPaints = 34000;
     for (int i = 0; i < kPaints; ++i) {
         Round(i);
@@ -560,6 +571,215 @@ TEST_F(Painting, ThousandsOfPaintsLeakNothing) {
     Form.reset();
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     DestroyCursor(Block);
+}
+
+// ---- Refreshes straight on the window ------------------------------------------------------------------
+// The tick paints the zoom box straight on its window, and not at all when the window shows the
+// picture already. What the box shows must always be what the platform's own paint would show.
+
+constexpr TColor kScribble = 0x123456;
+
+// Draws over the whole box behind the paint's back, as if the box showed something else.
+void Scribble(HWND Box) {
+    RECT R{};
+    GetClientRect(Box, &R);
+    HDC DC = GetDC(Box);
+    HBRUSH Brush = CreateSolidBrush(kScribble);
+    FillRect(DC, &R, Brush);
+    DeleteObject(Brush);
+    ReleaseDC(Box, DC);
+}
+
+bool AllScribbled(const Picture& P) {
+    for (const TColor C : P.Pixels)
+        if (C != kScribble) return false;
+    return !P.Pixels.empty();
+}
+
+// Puts the pointer on P and paints the box as a tick does; returns what the box shows.
+Picture RefreshAt(TMainForm& Form, TPoint P) {
+    SetCursorPos(P.X, P.Y);
+    Application.ProcessMessages();
+    forms::Must(Form.FZoomBox, "zoom box").PaintDirect();
+    return ReadWindow(Form.FZoomBox->Handle());
+}
+
+// Our own cursor, current for this process, as the cursor tests set it.
+void UseCursor(const PatternWindow& Pattern, HCURSOR Cursor) {
+    SetForegroundWindow(Pattern.Handle());
+    SetCursor(Cursor);
+    ShowCursor(TRUE);
+}
+
+struct RefreshCase {
+    const char* Name;
+    PaintSetup Setup;
+};
+
+class PaintingRefresh : public Painting, public ::testing::WithParamInterface<RefreshCase> {};
+
+TEST_P(PaintingRefresh, StraightOnTheWindowShowsThePictureOfThePlatformsPaint) {
+    const PaintSetup& S = GetParam().Setup;
+    HCURSOR Block = MakeBlockCursor();
+    auto Form = MakePainter(S);
+    SetCursorPos(P.X, P.Y);
+    if (S.ShowCursor) UseCursor(Pattern, Block);
+    const Picture Reference = PaintAt(*Form, P);
+    Scribble(Form->FZoomBox->Handle());
+    ASSERT_TRUE(AllScribbled(ReadWindow(Form->FZoomBox->Handle())));
+    const Picture Direct = RefreshAt(*Form, P);
+    EXPECT_TRUE(SamePicture(Reference, Direct));
+    EXPECT_FALSE(AllScribbled(Reference));
+    Form.reset();
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    DestroyCursor(Block);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painting, PaintingRefresh,
+    ::testing::Values(RefreshCase{"Square2", {.Zoom = 2}}, RefreshCase{"Smooth2", {.Zoom = 2, .Smooth = true}},
+                      RefreshCase{"CursorSquare3", {.Zoom = 3, .ShowCursor = true}},
+                      RefreshCase{"CursorSmooth2", {.Zoom = 2, .ShowCursor = true, .Smooth = true}},
+                      RefreshCase{"ZoomedCursorSquare4", {.Zoom = 4, .ShowCursor = true, .ZoomCursor = true}},
+                      RefreshCase{"ReadingCross4", {.Zoom = 4, .Mode = 3}},
+                      RefreshCase{"CentreBoxSquare6", {.Zoom = 6, .Mode = 3}},
+                      RefreshCase{"CentreBoxSmooth6", {.Zoom = 6, .Mode = 3, .Smooth = true}}),
+    [](const ::testing::TestParamInfo<RefreshCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(Painting, ARefreshLeavesAPictureThatTheBoxShowsAlone) {
+    auto Form = MakePainter(PaintSetup{.Zoom = 2});
+    const Picture First = RefreshAt(*Form, P);
+    EXPECT_TRUE(SamePicture(EnlargeSquare(ExpectedCapture(Pattern, GeometryOf(*Form, P)), 2, First.Width, First.Height),
+                            First));
+    // Nothing changed: the window is not drawn again, so what was drawn over it stays.
+    Scribble(Form->FZoomBox->Handle());
+    EXPECT_TRUE(AllScribbled(RefreshAt(*Form, P))) << "the same picture was drawn again";
+    // One pixel further, the picture differs and is drawn.
+    const TPoint Next{P.X + 1, P.Y};
+    const Picture Moved = RefreshAt(*Form, Next);
+    EXPECT_TRUE(SamePicture(
+        EnlargeSquare(ExpectedCapture(Pattern, GeometryOf(*Form, Next)), 2, Moved.Width, Moved.Height), Moved));
+    // A paint of the platform's cycle may have drawn only a part of the window: the next refresh
+    // draws again.
+    Form->FZoomBox->Repaint();
+    Scribble(Form->FZoomBox->Handle());
+    EXPECT_TRUE(SamePicture(Moved, RefreshAt(*Form, Next)));
+}
+
+TEST_F(Painting, AScreenThatChangesUnderAStillPointerShowsAtTheNextIdleRefresh) {
+    // Reading mode: the ticks raise the magnifier and leave the lines hidden, off the pattern.
+    auto Form = MakePainter(PaintSetup{.Zoom = 4, .Mode = 3});
+    const auto Expected = [&] {
+        const TCaptureGeometry G = GeometryOf(*Form, P);
+        Picture Cap = ExpectedCapture(Pattern, G);
+        XorRow(Cap, G.Centre.Y, G.Centre.X - 4, G.Centre.X + 4, kLineXor);
+        XorColumn(Cap, G.Centre.X, G.Centre.Y - 4, G.Centre.Y + 4, kLineXor);
+        return EnlargeSquare(Cap, 4, Form->FZoomBox->Width(), Form->FZoomBox->Height());
+    };
+    const auto Shown = [&] { return ReadWindow(Form->FZoomBox->Handle()); };
+    SetCursorPos(P.X, P.Y);
+    Form->RunningTimerTimer(nullptr);  // a forced tick: the pointer now stands still
+    Form->FTickCount = 0;
+    EXPECT_TRUE(SamePicture(Expected(), Shown()));
+
+    for (const int Variant : {1, 0, 2}) {
+        const Picture Old = Shown();
+        Pattern.SetVariant(Variant);
+        ASSERT_TRUE(Pattern.WaitUntilOnScreen());
+        const Picture Now = Expected();
+        ASSERT_FALSE(SamePicture(Old, Now)) << "the pattern did not change";
+        // Ticks 1 to 9 of a still pointer refresh nothing; the tenth does and shows the new screen.
+        for (int Tick = 1; Tick <= 9; ++Tick) Form->RunningTimerTimer(&Form->RunningTimer);
+        EXPECT_TRUE(SamePicture(Old, Shown())) << "variant " << Variant;
+        Form->RunningTimerTimer(&Form->RunningTimer);
+        EXPECT_EQ(Form->FTickCount, 0);
+        EXPECT_TRUE(SamePicture(Now, Shown())) << "variant " << Variant << ": a stale picture";
+    }
+    Pattern.SetVariant(0);
+}
+
+struct CursorChangeCase {
+    const char* Name;
+    int Zoom;
+    bool ZoomCursor;
+    bool Smooth;
+};
+
+class PaintingCursorChange : public Painting, public ::testing::WithParamInterface<CursorChangeCase> {};
+
+// What the box should show with the pointer on P and a Block x Block cursor with the given hotspot
+// (none when Block is 0).
+Picture WithCursor(TMainForm& Form, const PatternWindow& Pattern, TPoint P, const CursorChangeCase& C, int Block,
+                   POINT Hotspot) {
+    const TCaptureGeometry G = GeometryOf(Form, P);
+    Picture Cap = ExpectedCapture(Pattern, G);
+    const int W = Form.FZoomBox->Width(), H = Form.FZoomBox->Height();
+    if (C.ZoomCursor) {
+        for (int y = 0; y < Block; ++y)
+            for (int x = 0; x < Block; ++x) Cap.At(G.Centre.X - Hotspot.x + x, G.Centre.Y - Hotspot.y + y) = 0;
+    }
+    Picture Out = C.Smooth ? EnlargeSmooth(Cap, C.Zoom, W, H) : EnlargeSquare(Cap, C.Zoom, W, H);
+    if (!C.ZoomCursor) {
+        const TPoint At = CursorHotspot(G, C.Smooth);
+        for (int y = 0; y < Block; ++y)
+            for (int x = 0; x < Block; ++x) Out.At(At.X - Hotspot.x + x, At.Y - Hotspot.y + y) = 0;
+    }
+    return Out;
+}
+
+TEST_P(PaintingCursorChange, ACursorThatChangesShapeShowsAtTheNextRefresh) {
+    const CursorChangeCase& C = GetParam();
+    constexpr POINT kOtherHotspot{1, 1};
+    HCURSOR Big = MakeBlockCursor();
+    HCURSOR Small = MakeBlockCursor(5, kOtherHotspot);
+    ASSERT_NE(Big, nullptr);
+    ASSERT_NE(Small, nullptr);
+    auto Form = MakePainter(PaintSetup{.Zoom = C.Zoom, .ShowCursor = true, .ZoomCursor = C.ZoomCursor, .Smooth = C.Smooth});
+    SetCursorPos(P.X, P.Y);
+    UseCursor(Pattern, Big);
+    EXPECT_TRUE(SamePicture(WithCursor(*Form, Pattern, P, C, kCursorBlock, kCursorHotspot), RefreshAt(*Form, P)));
+    // The pointer stands still; only the cursor's shape changes, and with it the picture.
+    SetCursor(Small);
+    EXPECT_TRUE(SamePicture(WithCursor(*Form, Pattern, P, C, 5, kOtherHotspot), RefreshAt(*Form, P)));
+    SetCursor(nullptr);  // no cursor at all
+    EXPECT_TRUE(SamePicture(WithCursor(*Form, Pattern, P, C, 0, kOtherHotspot), RefreshAt(*Form, P)));
+    SetCursor(Big);
+    EXPECT_TRUE(SamePicture(WithCursor(*Form, Pattern, P, C, kCursorBlock, kCursorHotspot), RefreshAt(*Form, P)));
+    Form.reset();
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    DestroyCursor(Small);
+    DestroyCursor(Big);
+}
+
+INSTANTIATE_TEST_SUITE_P(Painting, PaintingCursorChange,
+                         ::testing::Values(CursorChangeCase{"AtItsOwnSizeSquare3", 3, false, false},
+                                           CursorChangeCase{"AtItsOwnSizeSmooth2", 2, false, true},
+                                           CursorChangeCase{"ZoomedSquare4", 4, true, false}),
+                         [](const ::testing::TestParamInfo<CursorChangeCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
+TEST_F(Painting, TheLayoutIsReadOnceAndAgainAfterTheDisplayChanged) {
+    auto Form = MakePainter(PaintSetup{.Zoom = 2});
+    RefreshAt(*Form, P);
+    const uint64_t Reads = forms::Screen.LayoutReads();
+    for (int i = 0; i < 5; ++i) {
+        RefreshAt(*Form, TPoint{P.X + i, P.Y - i});
+        Form->RunningTimerTimer(nullptr);
+    }
+    EXPECT_EQ(forms::Screen.LayoutReads(), Reads) << "read again without a display change";
+    // The ticks showed the lines; off the pattern with them again.
+    Form->FHorzLine->Hide();
+    Form->FVertLine->Hide();
+    for (const UINT Message : {WM_DISPLAYCHANGE, WM_SETTINGCHANGE}) {
+        const uint64_t Before = forms::Screen.LayoutReads();
+        SendMessageW(Form->Handle(), Message, 0, 0);
+        const Picture Shown = RefreshAt(*Form, P);
+        EXPECT_GT(forms::Screen.LayoutReads(), Before) << "message " << Message;
+        EXPECT_TRUE(SamePicture(EnlargeSquare(ExpectedCapture(Pattern, GeometryOf(*Form, P)), 2, Shown.Width,
+                                              Shown.Height),
+                                Shown));
+    }
 }
 
 }  // namespace

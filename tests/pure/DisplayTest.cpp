@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/Cases.h"
+
 namespace tq {
 namespace {
 
@@ -45,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         TPointInRectCase{"NegativeRect", -640, -100, {-1280, -200, 0, 824}, true},
         TPointInRectCase{"ExtremeRect", INT32_MIN, INT32_MAX,
                          {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, true}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    tq::test::CaseName());
 
 struct TMonitorCase {
     const char* Name;
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         TMonitorCase{"SharedEdgeWithNegativeFirst", &kNegativeFirst, 0, 300, 0},
         TMonitorCase{"PrimaryAfterNegative", &kNegativeFirst, 1, 300, 1},
         TMonitorCase{"BelowNegativeMonitorOnPrimary", &kNegativeFirst, 5, 1000, 1}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    tq::test::CaseName());
 
 TEST(MonitorRectAtTest, NoMonitorIsAFailure) {
     EXPECT_EQ(MonitorIndexAt(5, 5, {}), 0);
@@ -126,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         TScaledCase{"MinValueClamped", INT32_MIN, 144, INT32_MIN},
         TScaledCase{"HugeDpiClamped", 1000, INT32_MAX, INT32_MAX},
         TScaledCase{"HugeDpiInRange", 1, INT32_MAX, 22369621}),  // 2147483647 / 96 = 22369621.3
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    tq::test::CaseName());
 
 TEST(EffectiveDpiTest, RaisedTo96) {
     EXPECT_EQ(EffectiveDpi(72), 96);
@@ -134,15 +136,6 @@ TEST(EffectiveDpiTest, RaisedTo96) {
     EXPECT_EQ(EffectiveDpi(-5), 96);
     EXPECT_EQ(EffectiveDpi(96), 96);
     EXPECT_EQ(EffectiveDpi(144), 144);
-}
-
-TEST(MaxMinTest, LargerAndSmaller) {
-    EXPECT_EQ(Max(150, 900), 900);
-    EXPECT_EQ(Max(150, -60), 150);
-    EXPECT_EQ(Max(-3, -3), -3);
-    EXPECT_EQ(Min(150, 900), 150);
-    EXPECT_EQ(Min(INT32_MIN, 0), INT32_MIN);
-    EXPECT_EQ(Min(7, 7), 7);
 }
 
 }  // namespace

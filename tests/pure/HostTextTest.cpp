@@ -7,12 +7,6 @@
 namespace tq {
 namespace {
 
-TEST(HostText, ModeTexts) {
-    EXPECT_EQ(ModeChangedText(0), "TQCH_0");
-    EXPECT_EQ(ModeChangedText(3), "TQCH_3");
-    EXPECT_EQ(ModeChangedText(-1), "TQCH_-1");
-}
-
 TEST(HostText, ReadsWithinTheRecordOnly) {
     const char quit[] = "TQQuitNow";           // with its NUL
     const char noNul[] = {'T', 'Q', 'P', 'a', 'u', 'C', 'o', 'n', 't', 'X'};

@@ -6,6 +6,8 @@
 #include <climits>
 #include <vector>
 
+#include "tests/support/Cases.h"
+
 namespace tq {
 namespace {
 
@@ -37,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         TRefreshCase{"MovedX", false, 3, {101, 200}, {100, 200}, true},
         TRefreshCase{"MovedY", false, 3, {100, 199}, {100, 200}, true},
         TRefreshCase{"FirstTickAfterStart", false, 1, {0, 0}, {-1, -1}, true}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    tq::test::CaseName());
 
 TEST(TickCountTest, CountsAndSettles) {
     EXPECT_EQ(NextTickCount(0), 1);
@@ -108,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                   3, {INT32_MIN, INT32_MIN, INT32_MAX, 3}, {INT32_MIN, INT32_MIN, 3, INT32_MAX}},
         TLineCase{"AbsurdMonitorLengthClamps", {INT32_MIN, 0, INT32_MAX, 10}, {0, 5}, 1,
                   {INT32_MIN, 5, INT32_MAX, 1}, {0, 0, 1, 11}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    tq::test::CaseName());
 
 // The lines of a point on the shared edge of two monitors are laid out for the first monitor.
 TEST(LineBoundsTest, SharedEdgeGoesToFirstListedMonitor) {
@@ -152,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TModeCase{"Reading", 3, {false, false}, {false, false}, true},
                       TModeCase{"OutOfRange7", 7, {true, true}, {true, true}, false},
                       TModeCase{"Negative", -1, {true, true}, {true, true}, false}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    tq::test::CaseName());
 
 // ---- Readout -----------------------------------------------------------------------------------
 
@@ -180,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         TReadoutCase{"PausedNoOffset", true, {500, 400}, {500, 400}, " X , Y = 0 , 0"},
         TReadoutCase{"PausedOffsetBeyond32Bits", true, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN},
                      " X , Y = 4294967295 , -4294967295"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    tq::test::CaseName());
 
 }  // namespace
 }  // namespace tq

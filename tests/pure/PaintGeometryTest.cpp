@@ -11,6 +11,7 @@
 #include <string>
 
 #include "magnifier/core/PaintGeometry.h"
+#include "tests/support/Cases.h"
 
 namespace tq {
 
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 1916 x 113: the strip of mode 0 on a 1920-pixel monitor.
         GeometryCase{"Strip1916x113Zoom8", {1900, 20}, 1916, 113, 8, {1781, 13}, 240, 15, {119, 7}, 1920, 120,
                      {952, 56, 960, 64}, {956, 60}, {952, 56}, {952, 56, 960, 64}, {948, 52, 956, 60}}),
-    [](const testing::TestParamInfo<GeometryCase>& Info) { return Info.param.Name; });
+    tq::test::CaseName());
 
 TEST(PaintGeometry, CentreIsAlwaysThePointersPixel) {
     for (int32_t Zoom = 1; Zoom <= 9; ++Zoom)
@@ -162,13 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"BoxTooLargeForACapture", {0, 0}, 100000, 100000, 1, false, FailureCase::Length},
         FailureCase{"OriginBelowInt32", {kMin, kMin}, 240, 160, 1, false, FailureCase::Overflow},
         FailureCase{"NegativeBox", {0, 0}, -5, 160, 2, false, FailureCase::Invalid}),
-    [](const testing::TestParamInfo<FailureCase>& Info) { return Info.param.Name; });
+    tq::test::CaseName());
 
 struct CopyCase {
     std::string Name;
     TPoint Pointer;
     TBounds Desktop;
-    std::optional<TCaptureCopy> Expected;
+    std::optional<TBounds> Expected;
+    bool CoversAll = false;  // the copy writes every pixel: no clearing needed
 };
 
 class CaptureCopyTable : public testing::TestWithParam<CopyCase> {};
@@ -179,17 +181,26 @@ TEST_P(CaptureCopyTable, CopiesOnlyWhatLiesOnTheDesktop) {
     EXPECT_EQ(CaptureCopyRect(*CaptureGeometry(C.Pointer, 240, 160, 2, false), C.Desktop), C.Expected);
 }
 
+TEST_P(CaptureCopyTable, NeedsNoClearingOnlyWhenItCoversTheWholeCapture) {
+    const CopyCase& C = GetParam();
+    const TCaptureGeometry G = *CaptureGeometry(C.Pointer, 240, 160, 2, false);
+    EXPECT_EQ(CopyCoversCapture(G, CaptureCopyRect(G, C.Desktop)), C.CoversAll);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     PaintGeometry, CaptureCopyTable,
-    testing::Values(CopyCase{"Inside", {600, 350}, {0, 0, 1920, 1080}, TCaptureCopy{0, 0, 121, 81}},
-                    CopyCase{"TopLeftCorner", {10, 5}, {0, 0, 1920, 1080}, TCaptureCopy{50, 35, 71, 46}},
-                    CopyCase{"BottomRightCorner", {1919, 1079}, {0, 0, 1920, 1080}, TCaptureCopy{0, 0, 61, 41}},
+    testing::Values(CopyCase{"Inside", {600, 350}, {0, 0, 1920, 1080}, TBounds{0, 0, 121, 81}, true},
+                    CopyCase{"JustInsideTheCorner", {60, 40}, {0, 0, 1920, 1080}, TBounds{0, 0, 121, 81}, true},
+                    CopyCase{"OnePixelPastTheLeft", {59, 40}, {0, 0, 1920, 1080}, TBounds{1, 0, 120, 81}},
+                    CopyCase{"OnePixelPastTheBottom", {600, 1040}, {0, 0, 1920, 1080}, TBounds{0, 0, 121, 80}},
+                    CopyCase{"TopLeftCorner", {10, 5}, {0, 0, 1920, 1080}, TBounds{50, 35, 71, 46}},
+                    CopyCase{"BottomRightCorner", {1919, 1079}, {0, 0, 1920, 1080}, TBounds{0, 0, 61, 41}},
                     CopyCase{"NegativeDesktop", {-1270, -1020}, {-1280, -1024, 3200, 2104},
-                             TCaptureCopy{50, 36, 71, 45}},
+                             TBounds{50, 36, 71, 45}},
                     CopyCase{"WhollyOff", {-100, 500}, {0, 0, 1920, 1080}, std::nullopt},
                     CopyCase{"TouchingTheEdgeOnly", {-61, 500}, {0, 0, 1920, 1080}, std::nullopt},
-                    CopyCase{"OneColumnOn", {-60, 500}, {0, 0, 1920, 1080}, TCaptureCopy{120, 0, 1, 81}}),
-    [](const testing::TestParamInfo<CopyCase>& Info) { return Info.param.Name; });
+                    CopyCase{"OneColumnOn", {-60, 500}, {0, 0, 1920, 1080}, TBounds{120, 0, 1, 81}}),
+    tq::test::CaseName());
 
 TEST(PaintGeometry, Bitmap24BytesAlignsRowsToFourBytes) {
     EXPECT_EQ(Bitmap24Bytes(1, 1), 4);
@@ -250,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                    TPoint{-1280, -1024}},
         FlightCase{"NegativeMonitorCornerToHome", {-1280, -1024, 0, 0}, 0, 2, {-1280, -1024, 244, 284},
                    {-1200, -1000}, TPoint{-244, -284}}),
-    [](const testing::TestParamInfo<FlightCase>& Info) { return Info.param.Name; });
+    tq::test::CaseName());
 
 TEST(PaintGeometry, Mode2FliesCornerToCornerAndBack) {
     TBounds M{1676, 756, 244, 284};
@@ -305,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                  TPoint{2956, 700}},
         MoveCase{"ToANegativeMonitor", {-1280, -1024, 0, 0}, 0, {1676, 756, 244, 284}, {-640, -512},
                  TPoint{-244, -284}}),
-    [](const testing::TestParamInfo<MoveCase>& Info) { return Info.param.Name; });
+    tq::test::CaseName());
 
 // ---- Lines and crosses drawn into the capture ------------------------------------------------
 
@@ -357,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"PausedJustOutside", 2, 0, true, {1041, 528}, 0, {}, {}},
         LinesCase{"PausedNoPointYet", 2, 0, true, {-1, -1}, 0, {}, {}},
         LinesCase{"PausedMode1OnlyItsColumn", 1, 0, true, {1010, 480}, 1, {{50, 0}, {50, 54}}, {}}),
-    [](const testing::TestParamInfo<LinesCase>& Info) { return Info.param.Name; });
+    tq::test::CaseName());
 
 TEST(PaintGeometry, LinePositionAtNegativeCoordinates) {
     const auto G = *CaptureGeometry({-500, -300}, 240, 160, 2, false);  // O = (-560, -340), 121 x 81
@@ -413,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkRowCase{"CentreBoxAtZoom5", false, false, false, 3, 5, TCaptureMark::None, TBoxMark::CentreBox},
         MarkRowCase{"PausedReadingZoom6", false, false, true, 3, 6, TCaptureMark::PauseCross, TBoxMark::CentreBox},
         MarkRowCase{"Mode2NoMark", false, false, false, 2, 6, TCaptureMark::None, TBoxMark::None}),
-    [](const testing::TestParamInfo<MarkRowCase>& Info) { return Info.param.Name; });
+    tq::test::CaseName());
 
 TEST(PaintGeometry, CursorDrawPositions) {
     EXPECT_EQ(CursorDrawPosAtPoint({121, 79}, {5, 3}), (TPoint{116, 76}));
@@ -453,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(
                     VersionCase{"NT5Minor3", {2, 5, 3, ""}, -1}, VersionCase{"Vista", {2, 6, 0, ""}, 7},
                     VersionCase{"Windows7", {2, 6, 1, ""}, 7}, VersionCase{"Windows10", {2, 10, 0, ""}, 7},
                     VersionCase{"Win32s", {0, 3, 10, ""}, -1}, VersionCase{"OtherPlatform", {3, 6, 0, ""}, -1}),
-    [](const testing::TestParamInfo<VersionCase>& Info) { return Info.param.Name; });
+    tq::test::CaseName());
 
 TEST(PaintGeometry, CaptureFlagOnlyFromVista) {
     EXPECT_EQ(CaptureFlagFor(-1), 0u);

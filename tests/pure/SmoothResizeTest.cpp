@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Cases.h"
+
 namespace tq {
 namespace {
 
@@ -66,7 +68,7 @@ const TImplementation kImplementations[] = {{"Fast", SmoothResize}, {"Reference"
 class SmoothResizeBoth : public testing::TestWithParam<TImplementation> {};
 
 INSTANTIATE_TEST_SUITE_P(, SmoothResizeBoth, testing::ValuesIn(kImplementations),
-                         [](const testing::TestParamInfo<TImplementation>& Info) { return std::string(Info.param.Name); });
+                         tq::test::CaseName());
 
 TEST_P(SmoothResizeBoth, WorkedExampleTwoByTwoEnlargedByTwo) {
     TTestImage source(2, 2);

@@ -15,12 +15,13 @@
 #include <cwchar>
 #include <string>
 
+#include "base/Protocol.h"
 #include "controller/core/HostText.h"
 
 namespace {
 
-constexpr wchar_t kHostClass[] = L"TarnquillScreenCapturePanel";
-constexpr wchar_t kCrossHairClass[] = L"TarnquillScreenCrossHairPanel";
+constexpr const wchar_t* kHostClass = tq::kHostClassW;
+constexpr const wchar_t* kCrossHairClass = tq::kCrossHairClassW;
 
 // The hang: after how many texts (negative: never) and for how long.
 long gHangAfter = -1;
@@ -82,7 +83,7 @@ int Send(const wchar_t* text) {
     }
     COPYDATASTRUCT record{0, static_cast<DWORD>(narrow.size() + 1), narrow.data()};
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(target, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record), SMTO_ABORTIFHUNG, 5000,
+    if (!SendMessageTimeoutW(target, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record), SMTO_ABORTIFHUNG, tq::kSendTimeoutMs,
                              &result)) {
         std::fprintf(stderr, "TQHost: the crosshair did not answer\n");
         return 1;

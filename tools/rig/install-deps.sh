@@ -2,13 +2,14 @@
 # Installs the Debian packages the build, the tests, `make run` and the benchmarks need, when missing.
 # Idempotent and quiet when everything is there. Needs root (or sudo) only when something is missing.
 #
-#   install-deps.sh [build|test|run|bench|fuzz]...
+#   install-deps.sh [build|clang|test|run|bench|fuzz]...
 set -euo pipefail
 
 packages=(cmake make g++ g++-mingw-w64-x86-64-posix googletest)
 for what in "$@"; do
     case "$what" in
         build) ;;
+        clang) packages+=(clang lld) ;;
         test|run) packages+=(wine64 xvfb xserver-xephyr x11-utils imagemagick xdotool) ;;
         bench) packages+=(wine64 xvfb libbenchmark-dev libpixman-1-dev pkg-config) ;;
         fuzz) packages+=(clang libclang-rt-dev) ;;

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The closing table of make bench, read from saved outputs of a real run (tests/rig/bench-sample/): every
+# section has its rows with the figures of the files, the medians are the ones taken, other table lines
+# come through as written, colour codes never reach the table, and a section without input says so
+# instead of printing nothing.
+#
+#   BenchSummaryTest.sh SUMMARY_SH SAMPLE_DIR
+set -uo pipefail
+summary=$1
+sample=$2
+failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# check NAME FOLDER: runs the summary on FOLDER and checks it against the rows of the case NAME below:
+# "has REGEX" (a line matches) or "lacks REGEX" (no line does).
+check() {
+    local name=$1 folder=$2 output kind regex before=$failures
+    if ! output=$(bash "$summary" "$folder" 2>&1); then
+        echo "FAILED: $name: the summary failed:"; echo "$output"; failures=$((failures + 1)); return
+    fi
+    while IFS='|' read -r kind regex; do
+        [ -n "$kind" ] || continue
+        if [ "$kind" = has ] && ! grep -qE -- "$regex" <<<"$output"; then
+            echo "FAILED: $name: no line matches: $regex"; failures=$((failures + 1))
+        elif [ "$kind" = lacks ] && grep -qE -- "$regex" <<<"$output"; then
+            echo "FAILED: $name: a line matches: $regex"; failures=$((failures + 1))
+        fi
+    done
+    if [ $failures -gt $before ]; then echo "--- the summary of $name:"; echo "$output"; fi
+}
+
+esc=$'\x1b'
+
+# A whole run.
+check "whole run" "$sample" <<'EOF'
+has|^Summary$
+has|^resize +box240_121x81_x2 +native +fast 4487, reference 319, copy 37275, pixman 990 MP/s; fast/reference 14\.05, fast/pixman 4\.53$
+has|^resize +box_61x41_x8 +wine +fast 4648, reference 667, copy 21547, pixman 1067 MP/s; fast/reference 6\.97, fast/pixman 4\.35$
+has|^resize +strip1920_959x57_x2 +wine +
+has|^tick +StillTick +wine +170 us wall, 66 us CPU$
+has|^tick +MovingRefresh +wine +5\.71 ms wall, 1\.76 ms CPU$
+has|^tick +ReadoutOnly +wine +
+has|^paint +Paint/layout:0/zoom:2/smooth:0 +wine +3\.02 ms wall, 1 ms CPU \(box240 240x160\)$
+has|^paint +Paint/layout:3/zoom:8/smooth:1 +wine +7\.57 ms wall, 1\.63 ms CPU \(column 240x956\)$
+has|^capture +Capture/layout:3/zoom:8 +wine +140 us wall, 30 us CPU \(column 31x120\)$
+has|^cpu +still, square zoom +wine +program 3\.1 % wineserver 2\.6 % X server 0\.7 %$
+has|^cpu +moving, square zoom +wine +program
+has|^cpu +moving, smooth zoom +wine +program 3\.7 % wineserver 3\.2 % X server 2\.2 %$
+has|^TABLE cpu-floor idle 1\.18 moving 1\.42$
+has|^TABLE latency lines p50 4\.1 p99 9\.8 floor-p99 11\.0$
+lacks|^TABLE (native|wine) 
+lacks|_median|_mean|_stddev
+lacks|\(none
+EOF
+
+# Colour codes and carriage returns in every file (a terminal's output saved, or Wine's line ends).
+mkdir "$work/coloured"
+for f in "$sample"/*.txt; do
+    sed -e "s/^\([A-Za-z]\)/${esc}[32m\1/" -e "s/ us / us${esc}[0m /" -e 's/$/\r/' "$f" >"$work/coloured/$(basename "$f")"
+done
+check "coloured" "$work/coloured" <<EOF
+has|^tick +StillTick +wine +170 us wall, 66 us CPU\$
+has|^cpu +moving, smooth zoom +wine +program
+has|^TABLE cpu-floor idle 1\.18 moving 1\.42\$
+lacks|${esc}
+lacks|$(printf '\r')
+EOF
+
+# Single runs without repetitions: no medians, the one row of each benchmark is taken.
+mkdir "$work/single"
+cp "$sample"/*.txt "$work/single/"
+grep -vE '_(mean|median|stddev|cv) ' "$sample/wine-program.txt" | awk '!seen[$1]++' >"$work/single/wine-program.txt"
+check "single runs" "$work/single" <<'EOF'
+has|^tick +StillTick +wine +147 us wall, 56 us CPU$
+has|^paint +Paint/layout:1/zoom:4/smooth:0 +wine +[0-9.]+ ms wall
+lacks|^tick +StillTick +wine +170 us wall
+EOF
+
+# Nothing to read: every section says where its figures should have come from.
+mkdir "$work/empty"
+check "empty" "$work/empty" <<'EOF'
+has|^resize +\(none: no TABLE lines in native\.txt or wine\.txt\)
+has|^tick +\(none: no benchmark rows in wine-program\.txt\)
+has|^paint +\(none: no benchmark rows in wine-program\.txt\)
+has|^cpu +\(none: no CPU lines in cpu\.txt\)
+EOF
+
+[ $failures = 0 ] && echo "bench summary: all cases passed"
+exit $((failures > 0))
