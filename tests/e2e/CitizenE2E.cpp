@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/Protocol.h"
 #include "tests/e2e/E2E.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 using e2e::TProcess;
 using e2e::WaitUntil;
 
-constexpr wchar_t kController[] = L"TarnquillScreenCrossHairPanel";
+constexpr const wchar_t* kController = tq::kCrossHairClassW;
 constexpr wchar_t kFormClass[] = L"TQForm";
 constexpr DWORD kEnd = 15000;         // bound for a process to start or end
 constexpr DWORD kSendBound = 5000;    // the program's bound for one send to the host
@@ -51,35 +52,16 @@ void Press(UINT Modifiers, WORD Key) {
     SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
 }
 
-bool IsSessionScreen() {
-    return GetSystemMetrics(SM_CXSCREEN) == 1920 && GetSystemMetrics(SM_CYSCREEN) == 1080 &&
-           GetSystemMetrics(SM_CMONITORS) == 1;
-}
+using tq::test::IsSessionScreen;
 
 // The process's top-level windows, all of them (as the system addresses them) or the visible ones.
 std::vector<HWND> ProcessWindows(DWORD Pid, bool VisibleOnly) {
-    struct Search {
-        DWORD Pid;
-        bool VisibleOnly;
-        std::vector<HWND> Found;
-    } S{Pid, VisibleOnly, {}};
-    EnumWindows(
-        [](HWND W, LPARAM L) -> BOOL {
-            auto* S = reinterpret_cast<Search*>(L);
-            DWORD Pid = 0;
-            GetWindowThreadProcessId(W, &Pid);
-            if (Pid == S->Pid && (!S->VisibleOnly || IsWindowVisible(W))) S->Found.push_back(W);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&S));
-    return S.Found;
+    std::vector<HWND> Found = tq::test::ProcessWindows(Pid);
+    if (VisibleOnly) std::erase_if(Found, [](HWND W) { return !IsWindowVisible(W); });
+    return Found;
 }
 
-bool IsForm(HWND W) {
-    wchar_t Class[64] = L"";
-    GetClassNameW(W, Class, 64);
-    return wcscmp(Class, kFormClass) == 0;
-}
+bool IsForm(HWND W) { return tq::test::ClassOf(W) == kFormClass; }
 
 // The magnifier: the form with child windows. The line windows: the forms without.
 HWND Magnifier(DWORD Pid, bool VisibleOnly = true) {
@@ -138,7 +120,7 @@ bool HotKeysFree() {
 }
 
 bool MutexGone() {
-    HANDLE M = OpenMutexW(SYNCHRONIZE, FALSE, L"TQCrossHair");
+    HANDLE M = OpenMutexW(SYNCHRONIZE, FALSE, tq::kMutexName);
     if (M) CloseHandle(M);
     return M == nullptr;
 }
