@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/Protocol.h"
 #include "tests/e2e/E2E.h"
 
 namespace {
@@ -100,7 +101,7 @@ bool HotKeysFree() {
 }
 
 bool MutexGone() {
-    HANDLE M = OpenMutexW(SYNCHRONIZE, FALSE, L"TQCrossHair");
+    HANDLE M = OpenMutexW(SYNCHRONIZE, FALSE, tq::kMutexName);
     if (M) CloseHandle(M);
     return M == nullptr;
 }

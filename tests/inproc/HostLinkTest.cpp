@@ -26,7 +26,7 @@ using HostLinkTest = ControllerTest;
 
 TEST_F(HostLinkTest, AModeKeyDoesNotWaitForAHungHost) {
     // A window of the host's class whose thread never looks at its messages.
-    auto Hung = std::make_unique<e2e::THostWindow>(L"TarnquillScreenCapturePanel", /*Hang=*/true);
+    auto Hung = std::make_unique<e2e::THostWindow>(kHostClassW, /*Hang=*/true);
     ASSERT_NE(Hung->Window(), nullptr);
     TMainForm& F = Start(Positions(2), 600, 400);
     F.FormShow(&F);
