@@ -197,6 +197,17 @@ inline bool SendText(const std::string& Text, const wchar_t* ClassName = tq::kCr
     return SendMessageTimeoutW(w, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_ABORTIFHUNG, 5000, &result) != 0;
 }
 
+// Moves the pointer and waits, within a bound, until the system reports it there; the move is asked
+// for again while it is not seen (under Wine a pointer warp can be overtaken by an earlier one).
+inline bool MovePointer(int X, int Y, DWORD Ms = 5000) {
+    return tq::test::WaitUntil(Ms, [X, Y] {
+        POINT P{};
+        if (GetCursorPos(&P) && P.x == X && P.y == Y) return true;
+        SetCursorPos(X, Y);
+        return false;
+    });
+}
+
 // The six hotkeys' global atoms, as another process sees them (Esc, then Ctrl+Shift with H, V, B, P, R).
 inline const wchar_t* const kAtomNames[] = {L"TQCrosshairHotKey0", L"TQCrosshairHotKey1",
                                             L"TQCrosshairHotKey2", L"TQCrosshairHotKey3",

@@ -95,7 +95,7 @@ TEST_P(LinesE2E, TheLinesStandOnThePointerAndFollowIt) {
     if (!tq::test::IsSessionScreen()) GTEST_SKIP() << "written for the rig's 1920 x 1080 session";
     const int Width = GetParam().Width;
     const TPoint First{300, 400};
-    ASSERT_TRUE(SetCursorPos(First.X, First.Y));
+    ASSERT_TRUE(e2e::MovePointer(First.X, First.Y));
     TCrossHair C(65280, 2, Width);
     ASSERT_TRUE(C.Started());
     TLines Lines;
@@ -116,7 +116,7 @@ TEST_P(LinesE2E, TheLinesStandOnThePointerAndFollowIt) {
     }
 
     const TPoint Second{700, 250};
-    ASSERT_TRUE(SetCursorPos(Second.X, Second.Y));
+    ASSERT_TRUE(e2e::MovePointer(Second.X, Second.Y));
     EXPECT_TRUE(C.WaitForLines(GetParam().AtSecond, Lines)) << "the lines did not follow the pointer";
 }
 
