@@ -54,6 +54,15 @@ bool StandsWhereRaised(HWND Window, HWND Above) {
     return true;
 }
 
+// The same for the lines a refresh raises (null: not raised in this mode): the last one raised on top
+// of everything, the other right below it.
+bool LinesStandWhereRaised(HWND Horz, HWND Vert) {
+    const HWND Top = Vert != nullptr ? Vert : Horz;
+    const HWND Below = Vert != nullptr ? Horz : nullptr;
+    if (Top == nullptr) return true;
+    return StandsWhereRaised(Top, nullptr) && (Below == nullptr || StandsWhereRaised(Below, Top));
+}
+
 // Puts a line window at Bounds and, when Raise, into the top-most band above every other window, in
 // one window-position call; none at all when it stands there already and need not be raised.
 void PlaceLine(forms::TForm& Line, const TBounds& Bounds, bool Raise) {
@@ -79,15 +88,6 @@ public:
 private:
     TZoomFrame& FFrame;
 };
-
-// The same for the lines a refresh raises (null: not raised in this mode): the last one raised on top
-// of everything, the other right below it.
-bool LinesStandWhereRaised(HWND Horz, HWND Vert) {
-    const HWND Top = Vert != nullptr ? Vert : Horz;
-    const HWND Below = Vert != nullptr ? Horz : nullptr;
-    if (Top == nullptr) return true;
-    return StandsWhereRaised(Top, nullptr) && (Below == nullptr || StandsWhereRaised(Below, Top));
-}
 
 }  // namespace
 

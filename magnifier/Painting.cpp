@@ -59,14 +59,12 @@ struct TColourUnlessShown {
         if (Done) return;
         Memory.Forget();
         if (Box == nullptr) return;
-        try {
+        IgnoreFailure([&] {
             HDC DC = Box->Canvas().Handle();
-            const HGDIOBJ Previous = SelectObject(DC, GetStockObject(DC_BRUSH));
+            const forms::TSelectObject Brush(DC, GetStockObject(DC_BRUSH));
             SetDCBrushColor(DC, forms::ColorToRGB(Box->Color()));
             PatBlt(DC, 0, 0, Box->Width(), Box->Height(), PATCOPY);
-            SelectObject(DC, Previous);
-        } catch (...) {
-        }
+        });
     }
 };
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Screen.h"
+
 namespace {
 
 constexpr DWORD kLineExStyle = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT;  // 0x08080020
@@ -89,21 +91,10 @@ RECT WindowRect(HWND Wnd) {
 }
 
 // The shown windows of a process.
-std::vector<HWND> ProcessWindows(DWORD Pid) {
-    struct TSearch {
-        DWORD Pid;
-        std::vector<HWND> Found;
-    } Search{Pid, {}};
-    EnumWindows(
-        [](HWND W, LPARAM L) -> BOOL {
-            auto* S = reinterpret_cast<TSearch*>(L);
-            DWORD Owner = 0;
-            GetWindowThreadProcessId(W, &Owner);
-            if (Owner == S->Pid && IsWindowVisible(W)) S->Found.push_back(W);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&Search));
-    return Search.Found;
+std::vector<HWND> ShownProcessWindows(DWORD Pid) {
+    std::vector<HWND> Found = tq::test::ProcessWindows(Pid);
+    std::erase_if(Found, [](HWND W) { return !IsWindowVisible(W); });
+    return Found;
 }
 
 bool IsLine(HWND W) {
@@ -137,7 +128,7 @@ bool FindTarget(const TChild& Child, bool WithReadout, TTarget& T) {
     while (NowMs() < End) {
         T = TTarget{};
         HWND Magnifier = nullptr;
-        for (HWND W : ProcessWindows(Child.Pid())) {
+        for (HWND W : ShownProcessWindows(Child.Pid())) {
             const RECT R = WindowRect(W);
             const LONG Width = R.right - R.left, Height = R.bottom - R.top;
             if (IsLine(W)) {
