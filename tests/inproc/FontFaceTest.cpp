@@ -15,15 +15,24 @@
 namespace tq::test {
 namespace {
 
-// The face of the font GDI realises for Font, as GetTextFace reports it once the font is selected.
-std::wstring FaceOf(forms::TFont& Font) {
+// The font GDI realises for a TFont once it is selected: its face, as GetTextFace reports it, and its
+// weight and character height (the cell less the internal leading), as GetTextMetrics does.
+struct Realised {
+    std::wstring Face;
+    LONG Weight = 0;
+    LONG CharHeight = 0;
+};
+Realised RealisedOf(forms::TFont& Font) {
     forms::TDeleteDC dc(CreateCompatibleDC(nullptr));
-    if (dc.Get() == nullptr) return L"(no DC)";
+    if (dc.Get() == nullptr) return {L"(no DC)"};
     forms::TSelectObject selected(dc.Get(), Font.Handle());
     wchar_t face[LF_FACESIZE] = {};
-    if (GetTextFaceW(dc.Get(), LF_FACESIZE, face) == 0) return L"(no face)";
-    return face;
+    if (GetTextFaceW(dc.Get(), LF_FACESIZE, face) == 0) return {L"(no face)"};
+    TEXTMETRICW metrics{};
+    if (!GetTextMetricsW(dc.Get(), &metrics)) return {face};
+    return {face, metrics.tmWeight, metrics.tmHeight - metrics.tmInternalLeading};
 }
+std::wstring FaceOf(forms::TFont& Font) { return RealisedOf(Font).Face; }
 
 // The controls of the magnifier whose fonts the program sets, each read from the live window tree.
 forms::TFont& CoordinateBarFont(TMainForm& F) { return F.FCoordPanel->Font(); }
@@ -46,7 +55,10 @@ TEST_P(ProgramFont, ResolvesToTahoma) {
     forms::TFont& Font = GetParam().FontOf(F);
     EXPECT_EQ(Font.Name(), L"Tahoma") << "the face the program asks for";
     EXPECT_EQ(Font.Bold(), GetParam().Bold);
-    EXPECT_EQ(FaceOf(Font), L"Tahoma") << "the face the platform draws with";
+    const Realised drawn = RealisedOf(Font);
+    EXPECT_EQ(drawn.Face, L"Tahoma") << "the face the platform draws with";
+    EXPECT_EQ(drawn.Weight, GetParam().Bold ? FW_BOLD : FW_NORMAL);
+    EXPECT_EQ(drawn.CharHeight, -Font.Height()) << "the character height asked for";
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, ProgramFont,
