@@ -14,9 +14,10 @@
 #   TQ_BENCH_CPU_ROUNDS    rounds of the CPU-use measurement (program and floor alternately), default 3
 #   JOBS              parallel build jobs, default 2
 #
-# Installs the Debian packages it needs when they are missing. For Windows, Google Benchmark and pixman
-# are built from Debian's source packages (fetched once with a private apt configuration in the build
-# tree; the machine's own apt sources are only read).
+# Installs the Debian packages it needs when they are missing, through tools/rig/install-deps.sh bench.
+# For Windows, Google Benchmark and pixman are built from Debian's source packages (fetched once with a
+# private apt configuration in the build tree; the machine's own apt sources are only read). Every Wine
+# run is inside a rig session, which brings the rig's Wine environment (tools/rig/env.sh).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,24 +28,6 @@ flags=("$@")
 [ ${#flags[@]} -eq 0 ] && flags=(--benchmark_repetitions=3 --benchmark_min_time=0.2)
 mkdir -p "$out"
 rm -f "$out"/*.txt   # the summary reads only this run's outputs
-
-# need PACKAGE...: installs the packages that dpkg does not list as installed.
-need() {
-    local missing=() p
-    for p in "$@"; do
-        dpkg -s "$p" 2>/dev/null | grep -q '^Status: install ok installed' || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "bench: installing ${missing[*]}" >&2
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >"$out/apt.log" 2>&1 || {
-        "${sudo[@]}" apt-get update -q >/dev/null 2>&1 || true
-        "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >"$out/apt.log" 2>&1 || {
-            cat "$out/apt.log" >&2; exit 1; }
-    }
-}
 
 # debian_source NAME: unpacks the upstream tarball of Debian's source package NAME into
 # $out/debian-sources/NAME (once) and prints that folder. The tarball is checked against the package's
@@ -85,7 +68,7 @@ debian_source() {
 }
 
 # ---- native
-need cmake make g++ pkg-config libbenchmark-dev libpixman-1-dev
+"$root/tools/rig/install-deps.sh" bench
 cmake -S "$root/bench" -B "$out/native" -DCMAKE_BUILD_TYPE=Release >"$out/native-configure.log" 2>&1 || {
     cat "$out/native-configure.log" >&2; exit 1; }
 cmake --build "$out/native" -j"$jobs" --target SmoothResizeBench >"$out/native-build.log" 2>&1 || {
@@ -96,7 +79,6 @@ echo "== native" >&2
 # ---- Windows, under Wine
 wine_note=""
 if [ "$wine" = 1 ]; then
-    need g++-mingw-w64-x86-64-posix wine64 xvfb make xdotool
     if benchmark_src=$(debian_source benchmark) && pixman_src=$(debian_source pixman); then
         pixman_root=$out/pixman-mingw
         if [ ! -f "$pixman_root/lib/libpixman-1.a" ]; then

@@ -147,27 +147,60 @@ struct AlignmentCase {
 
 class PanelAlignment : public Controls, public testing::WithParamInterface<AlignmentCase> {};
 
+// The white text's rows and first column in a picture: {left, top, bottom}, bottom -1 when there is none.
+struct Ink {
+    int Left, Top, Bottom;
+};
+Ink WhiteInk(TBitmap& Bitmap) {
+    Ink ink{Bitmap.Width(), Bitmap.Height(), -1};
+    for (int y = 0; y < Bitmap.Height(); ++y)
+        for (int x = 0; x < Bitmap.Width(); ++x)
+            if (PixelAt(Bitmap, x, y) == 0xFFFFFF) {
+                ink.Left = std::min(ink.Left, x);
+                ink.Top = std::min(ink.Top, y);
+                ink.Bottom = std::max(ink.Bottom, y);
+            }
+    return ink;
+}
+
+// The panel centres the caption's text cell (the font's full height, internal leading and descent
+// included), as the platform's single-line vertical centring does, not the ink: where the ink sits
+// in the cell is the font's affair. The cell's place is found from the ink, less the ink's offset in
+// a cell drawn at a known place, so that the check holds with any font.
 TEST_P(PanelAlignment, PlacesTheTextAndCentresItVertically) {
+    const std::wstring caption = L"Пауза";  // the Russian captions must show
     auto* row = Make<TPanel>(&FForm);
     row->SetBounds(0, 0, 200, 16);
     row->SetBevelOuter(TBevelCut::bvNone);
     row->SetColor(kInfoBlue);
     row->Font().SetColor(0xFFFFFF);
     row->SetAlignment(GetParam().Alignment);
-    row->SetCaption(L"Пауза");  // the Russian captions must show
+    row->SetCaption(caption);
     auto bitmap = Print(*row);
-    int left = 200, top = 16, bottom = -1;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 200; ++x)
-            if (PixelAt(*bitmap, x, y) == 0xFFFFFF) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    ASSERT_GE(bottom, 0) << "no white text";
-    EXPECT_GE(left, GetParam().MinLeft);
-    EXPECT_LE(left, GetParam().MaxLeft);
-    EXPECT_LE(std::abs(top - (15 - bottom)), 3) << "rows " << top << ".." << bottom;
+    const Ink shown = WhiteInk(*bitmap);
+    ASSERT_GE(shown.Bottom, 0) << "no white text";
+    EXPECT_GE(shown.Left, GetParam().MinLeft);
+    EXPECT_LE(shown.Left, GetParam().MaxLeft);
+
+    // The same caption in the same font with its cell's top-left corner at (0, 0).
+    TBitmap cell;
+    cell.SetSize(200, 40);
+    cell.Canvas().Font() = row->Font();
+    cell.Canvas().Brush().SetColor(kInfoBlue);
+    cell.Canvas().FillRect(TRect{0, 0, 200, 40});
+    cell.Canvas().TextOut(0, 0, caption);
+    const Ink inCell = WhiteInk(cell);
+    ASSERT_GE(inCell.Bottom, 0) << "no white text in the cell";
+    EXPECT_EQ(shown.Bottom - shown.Top, inCell.Bottom - inCell.Top) << "the same text, the same rows";
+    TEXTMETRICW metrics{};
+    {
+        TSelectObject font(cell.Canvas().Handle(), row->Font().Handle());
+        ASSERT_TRUE(GetTextMetricsW(cell.Canvas().Handle(), &metrics));
+    }
+    const int cellTop = shown.Top - inCell.Top;
+    EXPECT_NEAR(cellTop, (16 - metrics.tmHeight) / 2.0, 1.0)
+        << "a cell of " << metrics.tmHeight << " rows at row " << cellTop << ", ink rows " << shown.Top << ".."
+        << shown.Bottom;
 }
 
 INSTANTIATE_TEST_SUITE_P(Alignments, PanelAlignment,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The rig's session: the command sees its own X servers and Wine prefix, the command's exit status comes
 # back, and every X server the session started is gone when it ends, whether the command succeeded,
-# failed or was interrupted.
+# failed or was interrupted. Every prefix has Wine's Tahoma in its windows/Fonts, and a prefix made by
+# an older rig (its ready marker names another version) is made again.
 #
 #   SessionTest.sh SESSION_SH RIG_DIR
 set -uo pipefail
@@ -36,6 +37,9 @@ for kind in default dual; do
         [ ${#xs[@]} = $expected ] || fail "$kind: $expected X server(s) expected, the session named '${xpids}'"
         case "$display" in :[0-9]*) ;; *) fail "$kind: DISPLAY is '$display'" ;; esac
         case "$prefix" in "$rig"/*) ;; *) fail "$kind: the Wine prefix '$prefix' is not inside $rig" ;; esac
+        for font in tahoma.ttf tahomabd.ttf; do
+            [ -f "$prefix/drive_c/windows/Fonts/$font" ] || fail "$kind: no $font in the prefix's windows/Fonts"
+        done
         [ "$active" = 1 ] || fail "$kind: TQ_RIG_ACTIVE is not set inside the session"
         gone "${xs[@]}" || fail "$kind: X server(s) ${xs[*]} still run after the session (status $status)"
     done
@@ -52,6 +56,17 @@ kill -TERM "$outer"
 timeout 60 tail --pid="$outer" -f /dev/null
 [ ${#xs[@]} = 1 ] || fail "interrupted: the session named no X server"
 gone "${xs[@]}" || fail "interrupted: X server ${xs[*]} still runs after the session was stopped"
+
+# A prefix of an older rig, which marked a prefix ready with an empty file: made again (about 20 s).
+old_rig=$(mktemp -d)
+mkdir -p "$old_rig/prefix-default/drive_c/windows/Fonts"
+: >"$old_rig/prefix-default/.tq-ready"
+TQ_RIG_ACTIVE= TQ_RIG_DIR=$old_rig timeout 300 "$session" true >/dev/null 2>&1 ||
+    fail "older prefix: the session failed"
+[ -f "$old_rig/prefix-default/drive_c/windows/Fonts/tahoma.ttf" ] || fail "older prefix: not made again with Tahoma"
+cmp -s "$old_rig/prefix-default/.tq-ready" "$rig/prefix-default/.tq-ready" ||
+    fail "older prefix: its marker is not this rig's"
+rm -rf "$old_rig"
 
 [ $failures = 0 ] && echo "session: all checks passed"
 exit $((failures > 0))

@@ -12,8 +12,8 @@ mkdir -p "$2"
 out=$(cd "$2" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 here=$root/tools/rig
-export PATH=/usr/lib/wine:$PATH
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=env.sh
+. "$here/env.sh"
 
 # Inside the session: the check of an unpacked copy, named by its folder.
 if [ -n "${TQ_RIG_ACTIVE:-}" ] && [ "${TQ_DIST_CHECK:-}" = 1 ]; then

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests, `make run` and the benchmarks need, when missing.
 # Idempotent and quiet when everything is there. Needs root (or sudo) only when something is missing.
+# The groups that make Wine prefixes (test, run, bench) bring fonts-wine: Wine's own Tahoma, which
+# tools/rig/prefix.sh copies into every prefix.
 #
 #   install-deps.sh [build|clang|test|run|bench|fuzz]...
 set -euo pipefail
@@ -10,8 +12,8 @@ for what in "$@"; do
     case "$what" in
         build) ;;
         clang) packages+=(clang lld) ;;
-        test|run) packages+=(wine64 xvfb xserver-xephyr x11-utils imagemagick xdotool) ;;
-        bench) packages+=(wine64 xvfb libbenchmark-dev libpixman-1-dev pkg-config) ;;
+        test|run) packages+=(wine64 fonts-wine xvfb xserver-xephyr x11-utils imagemagick xdotool) ;;
+        bench) packages+=(wine64 fonts-wine xvfb xdotool libbenchmark-dev libpixman-1-dev pkg-config) ;;
         fuzz) packages+=(clang libclang-rt-dev) ;;
         *) echo "install-deps: unknown group $what" >&2; exit 2 ;;
     esac

@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Prints the path of a ready Wine prefix of the given kind inside the rig folder, making it first when
 # needed (once; later sessions reuse it). Kinds: default, dpi144 (the screen at 144 dpi), dual (set up
-# for the two monitors of a Xephyr with Xinerama).
+# for the two monitors of a Xephyr with Xinerama). The others are copies of the default one.
+#
+# Every prefix has Wine's own Tahoma (Debian's fonts-wine) in its windows/Fonts, the font the program
+# asks for: Debian's Wine does not find it where the package puts it, and would draw every Tahoma text
+# in DejaVu Sans instead, which is wider. A prefix is ready when its .tq-ready marker holds this
+# script's prefix_version; one made by an older rig is made again.
 #
 #   prefix.sh RIG_DIR KIND        (DISPLAY must name the session's X server)
 set -euo pipefail
 rig_dir=$1
 kind=${2:-default}
-export PATH=/usr/lib/wine:$PATH
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=env.sh
+. "$(dirname "$0")/env.sh"
+
+prefix_version="2 (Tahoma)"
+fonts=/usr/share/wine/fonts
+ready() { [ "$(cat "$1/.tq-ready" 2>/dev/null)" = "$prefix_version" ]; }
 
 reg_add() { # KEY NAME TYPE VALUE
     WINEPREFIX="$prefix" timeout 60 wine64 reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1
@@ -23,7 +31,10 @@ exec 9>"$rig_dir/prefix.lock"
 flock -w 300 9
 
 base=$rig_dir/prefix-default
-if [ ! -f "$base/.tq-ready" ]; then
+if ! ready "$base"; then
+    for f in tahoma.ttf tahomabd.ttf; do
+        [ -f "$fonts/$f" ] || { echo "rig: $fonts/$f is missing (tools/rig/install-deps.sh test installs fonts-wine)" >&2; exit 1; }
+    done
     rm -rf "$base"
     prefix=$base
     echo "rig: making the Wine prefix (once, about 20 s)" >&2
@@ -31,12 +42,13 @@ if [ ! -f "$base/.tq-ready" ]; then
     # Without a window manager Wine otherwise waits about 2 s on every hide of a shown window.
     reg_add 'HKCU\Software\Wine\X11 Driver' Managed REG_SZ N
     reg_add 'HKCU\Software\Wine\X11 Driver' Decorated REG_SZ N
+    cp "$fonts/tahoma.ttf" "$fonts/tahomabd.ttf" "$base/drive_c/windows/Fonts/"
     settle
-    touch "$base/.tq-ready"
+    echo "$prefix_version" >"$base/.tq-ready"
 fi
 
 prefix=$rig_dir/prefix-$kind
-if [ "$kind" != default ] && [ ! -f "$prefix/.tq-ready" ]; then
+if [ "$kind" != default ] && ! ready "$prefix"; then
     rm -rf "$prefix"
     cp -a "$base" "$prefix"
     rm -f "$prefix/.tq-ready"
@@ -48,6 +60,6 @@ if [ "$kind" != default ] && [ ! -f "$prefix/.tq-ready" ]; then
         *) echo "prefix.sh: unknown kind $kind" >&2; exit 2 ;;
     esac
     settle
-    touch "$prefix/.tq-ready"
+    echo "$prefix_version" >"$prefix/.tq-ready"
 fi
 echo "$prefix"

@@ -10,8 +10,8 @@ set -euo pipefail
 build=$(cd "$1" && pwd); shift
 here=$(cd "$(dirname "$0")" && pwd)
 exe=$build/TQCrossHair.exe
-export PATH=/usr/lib/wine:$PATH
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=env.sh
+. "$here/env.sh"
 # shellcheck source=demo.sh
 . "$here/demo.sh"
 

@@ -18,8 +18,8 @@ mkdir -p "$2"
 docs=$(cd "$2" && pwd)
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
-export PATH=/usr/lib/wine:$PATH
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=env.sh
+. "$here/env.sh"
 # shellcheck source=demo.sh
 . "$here/demo.sh"
 

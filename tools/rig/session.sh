@@ -19,10 +19,8 @@ screen=${TQ_RIG_SCREEN:-1920x1080x24}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$rig_dir"
 
-export PATH=/usr/lib/wine:$PATH
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset WINEARCH WINESERVER WINELOADER
+# shellcheck source=env.sh
+. "$here/env.sh"
 
 pids=()
 prefix=""
