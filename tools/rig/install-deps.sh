@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests, `make run` and the benchmarks need, when missing.
 # Idempotent and quiet when everything is there. Needs root (or sudo) only when something is missing.
 #
-#   install-deps.sh [build|clang|test|run|bench|fuzz]...
+#   install-deps.sh [build|clang|test|run|bench|fuzz|lint]...
 set -euo pipefail
 
 packages=(cmake make g++ g++-mingw-w64-x86-64-posix googletest)
@@ -13,6 +13,7 @@ for what in "$@"; do
         test|run) packages+=(wine64 xvfb xserver-xephyr x11-utils imagemagick xdotool) ;;
         bench) packages+=(wine64 xvfb libbenchmark-dev libpixman-1-dev pkg-config) ;;
         fuzz) packages+=(clang libclang-rt-dev) ;;
+        lint) packages+=(clang-format clang-tidy clang lld) ;;
         *) echo "install-deps: unknown group $what" >&2; exit 2 ;;
     esac
 done
