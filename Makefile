@@ -6,6 +6,7 @@
 #   build/native          the pure core and its tests, natively with the sanitizers (g++)
 #   build/windows         the program, the host stand-in and every test, for Windows (MinGW-w64 g++)
 #   build/clang-windows   the program and the host stand-in with clang, warnings as errors (no tests)
+#   build/lint            the clang build for Windows, configured only: clang-tidy's compile database
 
 NATIVE  := build/native
 WINDOWS := build/windows
@@ -17,7 +18,7 @@ SCENE   ?=
 RIG     := tools/rig
 
 .PHONY: all build build-native build-windows build-program build-clang configure-windows \
-        test test-native test-windows test-fuzz run screenshots dist bench fuzz clean
+        test test-native test-windows test-fuzz lint format run screenshots dist bench fuzz clean
 
 all: build
 
@@ -69,6 +70,14 @@ test-fuzz:
 
 fuzz:
 	@fuzz/run.sh $(FUZZ_SECONDS)
+
+# The style checks: clang-format over every C++ file (.clang-format), clang-tidy over the program's
+# sources (.clang-tidy); `make format` formats every C++ file in place.
+lint:
+	@JOBS=$(JOBS) $(RIG)/lint.sh format tidy
+
+format:
+	@JOBS=$(JOBS) $(RIG)/lint.sh fix
 
 run: build-program
 	@$(RIG)/install-deps.sh run

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/ErrorPolicy.h"
+
 namespace forms {
 
 TApplication Application;
@@ -71,7 +73,9 @@ TWinControl::~TWinControl() {
     DestroyHandle();
     FreeBuffer();
     for (TWinControl* child : FChildren) child->FParent = nullptr;
-    if (FParent) FParent->RemoveChild(this);
+    // The parent lays out the children that stay; a failure there is its layout's, and a destructor
+    // lets nothing out (it would end the program).
+    if (FParent) tq::IgnoreFailure([this] { FParent->RemoveChild(this); });
 }
 
 void TWinControl::AddChild(TWinControl* Child) { FChildren.push_back(Child); }

@@ -14,6 +14,7 @@
 
 #include "forms/Forms.h"
 #include "forms/Handles.h"
+#include "base/ErrorPolicy.h"
 #include "base/Pixels24.h"
 
 namespace forms {
@@ -148,11 +149,12 @@ private:
     int FLockCount = 0;
 };
 
-// Holds a canvas locked for one scope.
+// Holds a canvas locked for one scope. Its own lock keeps the count above zero, so the unlock fails
+// only when someone else unlocked the canvas once too often; a destructor lets nothing out.
 class TCanvasLock {
 public:
     explicit TCanvasLock(TCanvas& Canvas) : FCanvas(Canvas) { FCanvas.Lock(); }
-    ~TCanvasLock() { FCanvas.Unlock(); }
+    ~TCanvasLock() { tq::IgnoreFailure([this] { FCanvas.Unlock(); }); }
     TCanvasLock(const TCanvasLock&) = delete;
     TCanvasLock& operator=(const TCanvasLock&) = delete;
 

@@ -68,7 +68,7 @@ THelpRowTexts ComposeHelpRows(int32_t MinScreenWidth, bool EscRegistered,
     Rows[2] = HotKeyText(kModControlShift, 'H') + S + kHorizontalCaption;
     Rows[3] = HotKeyText(kModControlShift, 'V') + S + kVerticalCaption;
     Rows[4] = HotKeyText(kModControlShift, 'R') + S + kReadingCaption;
-    for (std::string& Row : Rows) Row = "  " + Row;
+    for (std::string& Row : Rows) Row.insert(0, "  ");
     Texts.PauseRowText = Rows[0];
     return Texts;
 }

@@ -169,16 +169,16 @@ void BlendRows(const uint8_t* A, const uint8_t* B, uint8_t* Out, size_t Count, i
 // Interleaves the Zoom phase rows of Pixels pixels each: pixel i of phase j becomes pixel Zoom * i + j
 // of Out. Each 4-byte write reaches one byte into the next pixel, which is written after it; the last
 // pixel is written alone, so nothing past 3 * Zoom * Pixels bytes is touched.
-template <int Zoom>
+template <size_t Zoom>
 void Interleave(const uint8_t* const* Phases, size_t Pixels, uint8_t* Out) {
     const uint8_t* phase[Zoom];
-    for (int j = 0; j < Zoom; ++j)
+    for (size_t j = 0; j < Zoom; ++j)
         phase[j] = Phases[j];
     const size_t last = Pixels - 1;
     for (size_t i = 0; i < last; ++i, Out += 3 * Zoom)
-        for (int j = 0; j < Zoom; ++j)
+        for (size_t j = 0; j < Zoom; ++j)
             std::memcpy(Out + 3 * j, phase[j] + 3 * i, 4);
-    for (int j = 0; j + 1 < Zoom; ++j)
+    for (size_t j = 0; j + 1 < Zoom; ++j)
         std::memcpy(Out + 3 * j, phase[j] + 3 * last, 4);
     std::memcpy(Out + 3 * (Zoom - 1), phase[Zoom - 1] + 3 * last, 3);
 }
@@ -186,7 +186,7 @@ void Interleave(const uint8_t* const* Phases, size_t Pixels, uint8_t* Out) {
 using TInterleave = void (*)(const uint8_t* const*, size_t, uint8_t*);
 template <size_t... Zoom>
 constexpr std::array<TInterleave, sizeof...(Zoom)> InterleaveTable(std::index_sequence<Zoom...>) {
-    return {(Zoom < 2 ? nullptr : &Interleave<(Zoom < 2 ? 2 : static_cast<int>(Zoom))>)...};
+    return {(Zoom < 2 ? nullptr : &Interleave<(Zoom < 2 ? 2 : Zoom)>)...};
 }
 constexpr auto kInterleave = InterleaveTable(std::make_index_sequence<kMaxPhases + 1>());
 
@@ -338,7 +338,8 @@ private:
         for (int32_t x = 0; x < FWidth; ++x) {
             const int32_t first = FFirst[x];
             const int32_t last = FLast[x];
-            const auto count = static_cast<uint64_t>(last - first + 1);
+            const int32_t span = last - first + 1;  // the source pixels averaged, at least one
+            const auto count = static_cast<uint64_t>(span);
             for (size_t c = 0; c < 3; ++c) {
                 uint64_t sum = 0;
                 for (int32_t s = first; s <= last; ++s)
@@ -439,7 +440,8 @@ void ReduceVertically(const TPixels24& Source, const TPixels24& Dest, THorizonta
             for (size_t k = 0; k < rowBytes; ++k)
                 sums[k] += row[k];
         }
-        const auto count = static_cast<uint64_t>(hi - lo + 1);
+        const int32_t span = hi - lo + 1;  // the rows averaged, at least one
+        const auto count = static_cast<uint64_t>(span);
         uint8_t* out = Dest.Row(y);
         for (size_t k = 0; k < rowBytes; ++k)
             out[k] = static_cast<uint8_t>(sums[k] / count);

@@ -4,7 +4,7 @@
 # The groups that make Wine prefixes (test, run, bench) bring fonts-wine: Wine's own Tahoma, which
 # tools/rig/prefix.sh copies into every prefix.
 #
-#   install-deps.sh [build|clang|test|run|bench|fuzz]...
+#   install-deps.sh [build|clang|test|run|bench|fuzz|lint]...
 set -euo pipefail
 
 packages=(cmake make g++ g++-mingw-w64-x86-64-posix googletest)
@@ -15,6 +15,7 @@ for what in "$@"; do
         test|run) packages+=(wine64 fonts-wine xvfb xserver-xephyr x11-utils imagemagick xdotool) ;;
         bench) packages+=(wine64 fonts-wine xvfb xdotool libbenchmark-dev libpixman-1-dev pkg-config) ;;
         fuzz) packages+=(clang libclang-rt-dev) ;;
+        lint) packages+=(clang-format clang-tidy clang lld) ;;
         *) echo "install-deps: unknown group $what" >&2; exit 2 ;;
     esac
 done

@@ -802,7 +802,7 @@ int Press(const wchar_t* Text) {
         Inputs.push_back(In);
     };
     for (WORD Key : Keys) Add(Key, false);
-    for (auto It = Keys.rbegin(); It != Keys.rend(); ++It) Add(*It, true);
+    std::for_each(Keys.rbegin(), Keys.rend(), [&](WORD Key) { Add(Key, true); });
     const UINT Sent = SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
     return Sent == Inputs.size() ? 0 : 1;
 }
