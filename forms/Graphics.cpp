@@ -1,6 +1,7 @@
 #include "forms/Graphics.h"
 
 #include <string>
+#include <utility>
 
 namespace forms {
 
@@ -48,11 +49,19 @@ void TFont::SetColor(TColor Value) {
 }
 
 void TFont::Changed(bool HandleToo) {
-    if (HandleToo) FHandle.Reset();
+    if (HandleToo && FHandle.Get() != nullptr) {
+        // Kept for a change back; the one kept before goes.
+        FSpare = std::move(FHandle);
+        FSpareKey = FHandleKey;
+    }
     if (OnChange) OnChange();
 }
 
 HFONT TFont::Handle() {
+    if (FHandle.Get() == nullptr && FSpare.Get() != nullptr && FSpareKey == Key()) {
+        FHandle = std::move(FSpare);
+        FHandleKey = FSpareKey;
+    }
     if (FHandle.Get() == nullptr) {
         LOGFONTW lf{};
         lf.lfHeight = FHeight;
@@ -66,6 +75,7 @@ HFONT TFont::Handle() {
         HFONT font = CreateFontIndirectW(&lf);
         if (font == nullptr) ThrowLastError("CreateFontIndirect");
         FHandle.Reset(font);
+        FHandleKey = Key();
     }
     return FHandle.Get();
 }
