@@ -60,13 +60,13 @@ private:
         bool operator==(const TKey&) const = default;
     };
     TKey Key() const { return TKey{FName, FHeight, FBold}; }
-    void Changed(bool HandleToo);
+    void Changed();
 
     std::wstring FName = L"Tahoma";
     int FHeight = -11;
     bool FBold = false;
     TColor FColor = 0;
-    TGdiObject<HFONT> FHandle;  // made of FHandleKey
+    TGdiObject<HFONT> FHandle;  // made of FHandleKey, which may differ from Key() until Handle()
     TKey FHandleKey;
     TGdiObject<HFONT> FSpare;   // the font before, made of FSpareKey; null when none
     TKey FSpareKey;
