@@ -126,8 +126,9 @@ bool Shown(const TChild& Child, TCrosshairView& V) {
     }) >= 0;
 }
 
-// After each of Keys mode keys (H and B in turns; none with Keys = 0 and Moves plain moves) the pointer
-// moves: how long until the horizontal line stands on it.
+// Count times: with WithKeys a mode key (Ctrl+Shift+H and Ctrl+Shift+B in turns), then a move of the
+// pointer; without, the move alone. Each time how long until the horizontal line stands on the pointer;
+// with keys, NotTaken counts the keys after which the magnifier did not take the mode's shape.
 void Follow(const TChild& Child, HWND Horz, int Count, bool WithKeys, std::vector<double>& Out, int& NotTaken) {
     const int MonitorWidth = GetSystemMetrics(SM_CXSCREEN);
     srand(4711);
