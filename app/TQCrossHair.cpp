@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "base/ErrorPolicy.h"
 #include "base/Protocol.h"
 #include "controller/MainForm.h"
@@ -28,18 +30,28 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 0;
     }
 
+    // When the session ends (shutdown, logoff, an installer's close), the program ends inside the
+    // message that tells it, as after "TQQuitNow": the controller goes first (hotkeys, atoms, windows,
+    // bitmaps), then the application window, and the process ends with exit code 0. In place before
+    // the controller is made: an end that comes while it is being made, before Create has handed it
+    // over, gives back the hotkeys' atoms taken so far, the one thing of it that would outlive the
+    // process (its windows, hotkeys and bitmaps go with the process).
+    std::unique_ptr<tq::TMainForm> controller;
+    Application.OnEndSession = [&controller](void*) {
+        if (controller) {
+            controller.reset();
+        } else {
+            for (int& Id : tq::HotKeyIds) tq::UnregisterOneHotKey(nullptr, Id);
+        }
+    };
     IgnoreFailure([&] {
         Application.OnException = tq::IgnoreException;
         auto positions = tq::SplitCommandLine(forms::Narrow(GetCommandLineW()));
-        auto controller = tq::TMainForm::Create(std::move(positions));
-        // When the session ends (shutdown, logoff, an installer's close), the program ends inside the
-        // message that tells it, as after "TQQuitNow": the controller goes first (hotkeys, atoms,
-        // windows, bitmaps), then the application window, and the process ends with exit code 0.
-        Application.OnEndSession = [&controller](void*) { controller.reset(); };
+        controller = tq::TMainForm::Create(std::move(positions));
         Application.Run();
-        controller.reset();
-        Application.OnEndSession = nullptr;
     });
+    controller.reset();  // never throws: the controller's end discards its own failures
+    Application.OnEndSession = nullptr;
     Application.DestroyHandle();
     return 0;
 }

@@ -4,7 +4,8 @@
 # table made from those files (bench/summary.sh): the smooth resize per case and platform (the four
 # speeds in output megapixels a second and the ratios fast/reference and fast/pixman), the medians of
 # the tick, paint and capture benchmarks in process under Wine, the whole program's CPU use, and every
-# other TABLE line of the outputs as it was written.
+# other TABLE line of the outputs as it was written (the lag behind the pointer, and what a user waits
+# for: the start, the lines after a mode key, Esc with a hung host).
 #
 #   bench/run.sh [Google Benchmark flags]        (make bench)
 #
@@ -106,7 +107,8 @@ if [ "$wine" = 1 ]; then
         cmake -S "$root" -B "$out/program" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
             -DCMAKE_BUILD_TYPE=Release -DTQ_BENCHMARK_SOURCE="$benchmark_src" \
             >"$out/program-configure.log" 2>&1 || { cat "$out/program-configure.log" >&2; exit 1; }
-        cmake --build "$out/program" -j"$jobs" --target wine_bench TQCrossHair TQFloor TQLatency >"$out/program-build.log" 2>&1 || {
+        cmake --build "$out/program" -j"$jobs" --target wine_bench TQCrossHair TQFloor TQLatency \
+            TQHost TQBare TQStalls >"$out/program-build.log" 2>&1 || {
             cat "$out/program-build.log" >&2; exit 1; }
         echo "== wine, in process: tick and paint" >&2
         TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
@@ -119,6 +121,9 @@ if [ "$wine" = 1 ]; then
         echo "== wine, the lines' lag behind the pointer beside the floor's" >&2
         TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
             timeout --kill-after=10 600 wine64 "$out/program/TQLatency.exe" | tr -d '\r' | tee "$out/latency.txt"
+        echo "== wine, what a user waits for: the start, the lines after a mode key, Esc with a hung host" >&2
+        TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
+            timeout --kill-after=10 600 wine64 "$out/program/TQStalls.exe" | tr -d '\r' | tee "$out/stalls.txt"
     else
         wine_note="(no Wine run: Debian's source packages of Google Benchmark or pixman could not be had)"
     fi

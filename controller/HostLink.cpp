@@ -6,6 +6,7 @@
 // the lines, the magnifier, the hotkeys and the texts from other processes go on meanwhile. The thread
 // owns no window; it holds nothing that the end of the program would wait for and dies with the process.
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -155,6 +156,15 @@ bool WaitForHostTexts(DWORD TimeoutMs) {
             return false;
         }
     }
+}
+
+bool WaitForHostTexts(DWORD GraceMs, DWORD TimeoutMs, const std::function<void()>& Late) {
+    const DWORD Start = GetTickCount();
+    if (WaitForHostTexts(std::min(GraceMs, TimeoutMs))) return true;
+    if (Application.Terminated()) return false;
+    Late();
+    const DWORD Spent = GetTickCount() - Start;
+    return Spent < TimeoutMs && WaitForHostTexts(TimeoutMs - Spent);
 }
 
 void NotifyRunningInstance(std::string_view Text) { SendTextToWindowClass(kCrossHairClassW, Text); }

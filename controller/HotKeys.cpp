@@ -1,5 +1,6 @@
 // The global hotkeys and the mode, pause and close commands.
 
+#include <initializer_list>
 #include <iterator>
 
 #include "controller/MainForm.h"
@@ -12,6 +13,14 @@ namespace tq {
 
 using forms::Application;
 using forms::Must;
+
+namespace {
+
+// How long Esc leaves the crosshair on the screen for the host to take "TQCH_999": five ticks. A host
+// that answers takes it well within that; one that does not sees the crosshair go then.
+constexpr DWORD kCloseGraceMs = 50;
+
+}  // namespace
 
 // Positive: the identifier the hotkey is registered under; 0 or negative: not registered.
 int HotKeyIds[6] = {};
@@ -71,9 +80,11 @@ void TMainForm::WMHotKey(WPARAM, LPARAM lParam) {
         switch (Decision.Action) {
             case THotKeyAction::Close:
                 // The host hears of the close before the program ends, unless it does not take the
-                // text within the send's bound.
+                // text within the send's bound. The crosshair stays on the screen only for a short
+                // grace: a host that has not taken the text by then sees it go, and the hotkeys are
+                // given back, before the rest of the bound is waited out.
                 NotifyHost(kCloseHostText);
-                WaitForHostTexts(kSendTimeoutMs);
+                WaitForHostTexts(kCloseGraceMs, kSendTimeoutMs, [this] { Withdraw(); });
                 Application.Terminate();
                 break;
             case THotKeyAction::SetMode:
@@ -91,6 +102,10 @@ void TMainForm::WMHotKey(WPARAM, LPARAM lParam) {
 void TMainForm::SetMode(int Mode) {
     if (!SetModeApplies(Mode, FMode, FUiReady)) return;
     IgnoreFailure([&] {
+        // The magnifier's re-layout for the new mode (the bar, the label, its size and place, the help
+        // rows) is one layout batch: its windows are moved and shown once each, and it is painted once,
+        // when the batch is applied. The line windows are not in it: they show or hide at once.
+        forms::TLayoutBatch Layout(Must(FMagnifier, "magnifier"));
         FPaused = false;
         const TPauseView View = PauseView(false);
         Must(FCoordPanel, "coordinate bar").Font().SetColor(View.ReadoutColor);
@@ -98,10 +113,20 @@ void TMainForm::SetMode(int Mode) {
         FMode = Mode;
         PlaceMagnifier(true);
         UpdateHelpRows();
+        Layout.Apply();
         // Last, so that the host hears of the change once the magnifier shows it; handed to the sender
         // thread, so a hung host does not stop the crosshair.
         NotifyHost(ModeHostText(Mode));
     });
+}
+
+void TMainForm::Withdraw() noexcept {
+    // The timer's ticks and a forced one leave the windows alone from now on.
+    FLinesShown = false;
+    for (forms::TForm* Window : {FHorzLine.get(), FVertLine.get(), FMagnifier.get()}) {
+        if (Window != nullptr) IgnoreFailure([&] { Window->Hide(); });
+    }
+    UnregisterHotKeys();
 }
 
 void TMainForm::TogglePause() {

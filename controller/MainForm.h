@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,10 @@ void NotifyHost(std::string_view Text);
 // handles the messages sent to this thread meanwhile; stops early once the application is terminated.
 // True when all were dealt with.
 bool WaitForHostTexts(DWORD TimeoutMs);
+// The same, TimeoutMs in all, with a grace: when the texts are not all dealt with after GraceMs, Late
+// runs once (unless the application was terminated meanwhile), and the wait goes on for the rest of
+// TimeoutMs. Late must not throw.
+bool WaitForHostTexts(DWORD GraceMs, DWORD TimeoutMs, const std::function<void()>& Late);
 void NotifyRunningInstance(std::string_view Text);
 
 // The application's exception handler: failures that reach the loop are discarded without a trace.
@@ -125,6 +130,10 @@ public:
     void UnregisterHotKeys();
     void SetMode(int Mode);
     void TogglePause();
+    // Takes the crosshair off the screen while the program still has to wait before it ends: the
+    // lines and the magnifier hide, the tracking stops, and the hotkeys and their atoms are given back
+    // to other programs. Never throws.
+    void Withdraw() noexcept;
 
     // Magnifier window (the window tree of FormCreate steps 16 and 19).
     void CreateMagnifier();

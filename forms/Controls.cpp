@@ -187,7 +187,7 @@ void TPaintBox::Paint(HDC DC, const RECT& ClientRect) {
 }
 
 void TPaintBox::PaintDirect() {
-    if (!HandleAllocated() || !OnPaint) return;
+    if (!HandleAllocated() || !OnPaint || LayoutBatch()) return;
     // The box's own device context (its class keeps one per window): no round trip to get it.
     const TReleaseDC Window(Handle(), GetDC(Handle()));
     if (Window.Get() == nullptr) ThrowLastError("GetDC");

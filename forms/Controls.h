@@ -106,7 +106,7 @@ public:
     // device context, without a background fill and without a buffer, so whatever it leaves undrawn
     // keeps what the window showed, and drawing nothing changes nothing. For an owner that shows its
     // whole picture in one blit, or knows that the window shows it already. Nothing is invalidated or
-    // validated. Does nothing before the box's window exists.
+    // validated. Does nothing before the box's window exists, or inside a layout batch.
     void PaintDirect();
     // True inside an OnPaint that PaintDirect runs.
     bool PaintingDirect() const { return FPainting && FDirect; }

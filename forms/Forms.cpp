@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <utility>
+#include <vector>
 
 #include "base/ErrorPolicy.h"
 
@@ -14,6 +17,10 @@ namespace {
 // Posted to the application window when the application has lost activation; the deactivation event
 // runs from the loop, after every window has seen the activation change.
 constexpr UINT kDeactivateMessage = WM_APP + 0x100;
+
+// What a layout batch has to give a control's window at its end: its bounds, its visibility.
+constexpr unsigned kDeferBounds = 1;
+constexpr unsigned kDeferVisibility = 2;
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
@@ -68,6 +75,9 @@ TWinControl::TWinControl(TWinControl* AParent) {
 }
 
 TWinControl::~TWinControl() {
+    // An open layout batch forgets us; one open on us closes without touching a window.
+    if (FDeferredIn) FDeferredIn->Forget(*this);
+    if (FBatch) FBatch->Close();
     // Owned controls go first (in reverse order of adoption), then our window, then we leave the parent.
     while (!FOwned.empty()) FOwned.pop_back();
     DestroyHandle();
@@ -234,7 +244,7 @@ void TWinControl::PaintMessage() {
 }
 
 void TWinControl::PaintNow() {
-    if (!FHandle) return;
+    if (!FHandle || LayoutBatch()) return;
     const TReleaseDC DC(FHandle, GetDC(FHandle));
     if (!DC.Get()) ThrowLastError("GetDC");
     PaintOn(DC.Get());
@@ -276,8 +286,11 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     const bool resized = wanted.Width != FBounds.Width || wanted.Height != FBounds.Height;
     FBounds = wanted;
     if (FHandle) {
-        if (!SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE))
+        if (TLayoutBatch* Batch = LayoutBatch()) {
+            Batch->Defer(*this, kDeferBounds);  // the window takes them at the batch's end
+        } else if (!SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE)) {
             ThrowLastError("SetWindowPos");
+        }
         FBounds = wanted;  // also when the platform adjusted what it reported back
     }
     if (resized) Realign();
@@ -285,7 +298,9 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TWinControl::SetVisible(bool AVisible) {
-    if (FHandle) {
+    if (TLayoutBatch* Batch = FHandle ? LayoutBatch() : nullptr) {
+        Batch->Defer(*this, kDeferVisibility);  // the window shows or hides at the batch's end
+    } else if (FHandle) {
         const bool shown = IsWindowVisible(FHandle) != FALSE || (GetWindowLongW(FHandle, GWL_STYLE) & WS_VISIBLE);
         if (shown != AVisible) {
             const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
@@ -348,7 +363,135 @@ void TWinControl::Invalidate() {
 void TWinControl::Repaint() {
     if (!FHandle) return;
     InvalidateRect(FHandle, nullptr, FALSE);
-    UpdateWindow(FHandle);
+    if (!LayoutBatch()) UpdateWindow(FHandle);
+}
+
+TLayoutBatch* TWinControl::LayoutBatch() const {
+    for (const TWinControl* C = this; C != nullptr; C = C->FParent)
+        if (C->FBatch) return C->FBatch;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TLayoutBatch
+
+TLayoutBatch::TLayoutBatch(TWinControl& Root) {
+    if (Root.LayoutBatch()) return;  // an outer batch applies
+    FRoot = &Root;
+    Root.FBatch = this;
+}
+
+TLayoutBatch::~TLayoutBatch() {
+    try {
+        Apply();
+    } catch (...) {
+        Close();
+    }
+}
+
+void TLayoutBatch::Defer(TWinControl& Control, unsigned What) {
+    if (Control.FDeferredIn != this) {
+        FPending.push_back(&Control);
+        Control.FDeferredIn = this;
+    }
+    Control.FDeferred |= What;
+}
+
+void TLayoutBatch::Forget(TWinControl& Control) noexcept {
+    FPending.erase(std::remove(FPending.begin(), FPending.end(), &Control), FPending.end());
+    Control.FDeferredIn = nullptr;
+    Control.FDeferred = 0;
+}
+
+void TLayoutBatch::Close() noexcept {
+    for (TWinControl* C : FPending) {
+        C->FDeferredIn = nullptr;
+        C->FDeferred = 0;
+    }
+    FPending.clear();
+    if (FRoot) FRoot->FBatch = nullptr;
+    FRoot = nullptr;
+}
+
+void TLayoutBatch::Apply() {
+    TWinControl* const Root = FRoot;
+    if (Root == nullptr) return;
+    struct TChange {
+        TWinControl* Control;
+        unsigned What;
+    };
+    std::vector<TChange> Changes;
+    Changes.reserve(FPending.size());
+    for (TWinControl* C : FPending) Changes.push_back(TChange{C, C->FDeferred});
+    // Closed from here on: the window messages below, and whatever they lead to, act at once.
+    Close();
+
+    std::exception_ptr First;
+    const auto Try = [&First](auto&& Step) {
+        try {
+            Step();
+        } catch (...) {
+            if (!First) First = std::current_exception();
+        }
+    };
+    // The flags that give a window what the batch kept for it; 0 when it has it already.
+    const auto FlagsFor = [](const TChange& C) -> UINT {
+        UINT Flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
+        if (!(C.What & kDeferBounds)) Flags |= SWP_NOMOVE | SWP_NOSIZE;
+        if (C.What & kDeferVisibility) {
+            const bool Shown = (GetWindowLongW(C.Control->FHandle, GWL_STYLE) & WS_VISIBLE) != 0;
+            if (Shown != C.Control->FVisible) Flags |= C.Control->FVisible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+        }
+        const bool Nothing = (Flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE) &&
+                             !(Flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW));
+        return Nothing ? 0 : Flags;
+    };
+    const auto Place = [](HWND Wnd, const TBounds& B, UINT Flags) {
+        if (!SetWindowPos(Wnd, nullptr, B.Left, B.Top, B.Width, B.Height, Flags)) ThrowLastError("SetWindowPos");
+    };
+
+    // The root first, in one call for its place and size, drawn as any window's move is (what it
+    // uncovers of the windows behind it is theirs to redraw).
+    for (const TChange& C : Changes) {
+        if (C.Control != Root || !C.Control->FHandle) continue;
+        if (const UINT Flags = FlagsFor(C)) Try([&] { Place(C.Control->FHandle, C.Control->FBounds, Flags); });
+    }
+    // Then the windows inside it, the children of one parent in one deferred batch, not drawn: the
+    // whole tree is painted below.
+    std::vector<bool> Done(Changes.size(), false);
+    for (size_t I = 0; I < Changes.size(); ++I) {
+        if (Done[I] || Changes[I].Control == Root) continue;
+        const TWinControl* const Parent = Changes[I].Control->FParent;
+        std::vector<std::pair<TWinControl*, UINT>> Group;
+        for (size_t J = I; J < Changes.size(); ++J) {
+            if (Done[J] || Changes[J].Control == Root || Changes[J].Control->FParent != Parent) continue;
+            Done[J] = true;
+            if (!Changes[J].Control->FHandle) continue;
+            if (const UINT Flags = FlagsFor(Changes[J])) Group.emplace_back(Changes[J].Control, Flags | SWP_NOREDRAW);
+        }
+        if (Group.empty()) continue;
+        Try([&] {
+            HDWP Positions = BeginDeferWindowPos(static_cast<int>(Group.size()));
+            for (size_t J = 0; J < Group.size() && Positions != nullptr; ++J) {
+                const TBounds& B = Group[J].first->FBounds;
+                Positions = DeferWindowPos(Positions, Group[J].first->FHandle, nullptr, B.Left, B.Top, B.Width, B.Height,
+                                           Group[J].second);
+            }
+            if (Positions != nullptr) {
+                if (!EndDeferWindowPos(Positions)) ThrowLastError("EndDeferWindowPos");
+                return;
+            }
+            // The platform refused the batch (and dropped what it held): each window by itself.
+            for (const auto& [C, Flags] : Group) Place(C->FHandle, C->FBounds, Flags);
+        });
+    }
+    // The finished layout, painted once and at once.
+    if (Root->FHandle)
+        Try([&] {
+            if (!RedrawWindow(Root->FHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW))
+                ThrowLastError("RedrawWindow");
+        });
+    if (First) std::rethrow_exception(First);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -51,6 +51,7 @@ std::string Narrow(const std::wstring& utf16);
 enum class TAlign { alNone, alTop, alBottom, alClient };
 
 class TWinControl;
+class TLayoutBatch;
 using TNotifyEvent = std::function<void(void* Sender)>;
 
 // Parameters a control's window is created with; CreateParams may change them.
@@ -68,6 +69,7 @@ struct TCreateParams {
 // create their parent's window first); properties set before that are kept and applied on creation,
 // properties set after are written to the window only when they differ.
 // Owned controls (Adopt) are destroyed with their owner, before the owner's window.
+// Inside an open TLayoutBatch (below) the window changes wait for the batch's end.
 class TWinControl {
 public:
     explicit TWinControl(TWinControl* AParent = nullptr);
@@ -118,13 +120,15 @@ public:
     bool DoubleBuffered() const { return FDoubleBuffered; }
     void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
 
-    // Invalidates the whole control and paints it at once (inside the caller).
+    // Invalidates the whole control and paints it at once (inside the caller); inside a layout batch
+    // it only invalidates, and the batch's end paints.
     void Repaint();
     void Invalidate();
     // Paints the whole control at once on its window's own device context, outside the platform's
     // paint cycle: nothing is invalidated or validated, so a part the platform has asked to be painted
     // is still painted later. Double-buffered controls paint through their buffer, as in the cycle.
-    // Cheaper than Repaint for a control whose content changes at the timer's rate.
+    // Cheaper than Repaint for a control whose content changes at the timer's rate. Inside a layout
+    // batch it paints nothing (the batch's end paints the whole tree).
     void PaintNow();
 
     // Lays out the aligned children: top ones downward from the top, bottom ones upward from the
@@ -132,6 +136,9 @@ public:
     void Realign();
 
     const std::vector<TWinControl*>& Children() const { return FChildren; }
+
+    // The layout batch open on this control or on one of its parents; null when there is none.
+    TLayoutBatch* LayoutBatch() const;
 
 protected:
     virtual void CreateParams(TCreateParams& Params);
@@ -151,6 +158,7 @@ protected:
     void InitHidden() { FVisible = false; }
 
 private:
+    friend class TLayoutBatch;
     static LRESULT CALLBACK WindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
     void CreateHandle();
     void PaintMessage();
@@ -168,6 +176,11 @@ private:
     TAlign FAlign = TAlign::alNone;
     bool FDoubleBuffered = false;
     bool FRealigning = false;
+    // The batch open on this control as its root; the batch that still has something to give this
+    // control's window, and what (kDefer* bits, Forms.cpp).
+    TLayoutBatch* FBatch = nullptr;
+    TLayoutBatch* FDeferredIn = nullptr;
+    unsigned FDeferred = 0;
     // The kept buffer of a double-buffered control: made again only when the control's size changes.
     // Released in reverse order: the selection, the DC, then the bitmap.
     TGdiObject<HBITMAP> FBufferBitmap;
@@ -176,6 +189,38 @@ private:
     SIZE FBufferSize{};
     void FreeBuffer() noexcept;
     HDC Buffer(HDC Like, int Width, int Height);
+};
+
+// One re-layout of a control (the root) and every control inside it, given to the windows at once.
+// While the batch is open, the bounds and visibility the controls are given (by their setters and by
+// their parents' alignment) stay in the controls, and Repaint and PaintNow draw nothing. At Apply (or
+// at the end of the scope) the root's window takes its final place and size in one window-position
+// call, the windows inside it theirs in one deferred window-position batch per parent, without being
+// drawn, and then the whole tree is painted once, at once. A control moved several times by a
+// re-layout so moves its window once, nothing is drawn in a half-done layout, and once Apply returns
+// the screen shows the finished one.
+// A batch on a control that one is open on already (its own or a parent's) does nothing: the outer one
+// applies. The root must outlive the batch.
+class TLayoutBatch {
+public:
+    explicit TLayoutBatch(TWinControl& Root);
+    // Applies what Apply has not, discarding failures.
+    ~TLayoutBatch();
+    TLayoutBatch(const TLayoutBatch&) = delete;
+    TLayoutBatch& operator=(const TLayoutBatch&) = delete;
+
+    // Gives the windows their bounds and visibility and paints the tree; the batch is closed after it.
+    // Every window is tried; the first refusal of the platform is thrown (EFormsError) at the end.
+    void Apply();
+
+private:
+    friend class TWinControl;
+    void Defer(TWinControl& Control, unsigned What);
+    void Forget(TWinControl& Control) noexcept;
+    void Close() noexcept;
+
+    TWinControl* FRoot = nullptr;  // null once closed, or for a batch inside another
+    std::vector<TWinControl*> FPending;
 };
 
 enum class TBorderStyle { bsNone, bsDialog };

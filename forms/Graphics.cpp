@@ -1,6 +1,7 @@
 #include "forms/Graphics.h"
 
 #include <string>
+#include <utility>
 
 namespace forms {
 
@@ -12,13 +13,12 @@ TFont::TFont(const TFont& Other)
 
 TFont& TFont::operator=(const TFont& Other) {
     if (this == &Other) return *this;
-    const bool handleToo = FName != Other.FName || FHeight != Other.FHeight || FBold != Other.FBold;
-    const bool any = handleToo || FColor != Other.FColor;
+    const bool any = FName != Other.FName || FHeight != Other.FHeight || FBold != Other.FBold || FColor != Other.FColor;
     FName = Other.FName;
     FHeight = Other.FHeight;
     FBold = Other.FBold;
     FColor = Other.FColor;
-    if (any) Changed(handleToo);
+    if (any) Changed();
     return *this;
 }
 
@@ -26,47 +26,58 @@ void TFont::SetName(const std::wstring& Value) {
     if (Value == FName) return;
     if (Value.size() >= LF_FACESIZE) throw EFormsError("font name too long");
     FName = Value;
-    Changed(true);
+    Changed();
 }
 
 void TFont::SetHeight(int Value) {
     if (Value == FHeight) return;
     FHeight = Value;
-    Changed(true);
+    Changed();
 }
 
 void TFont::SetBold(bool Value) {
     if (Value == FBold) return;
     FBold = Value;
-    Changed(true);
+    Changed();
 }
 
 void TFont::SetColor(TColor Value) {
     if (Value == FColor) return;
     FColor = Value;
-    Changed(false);
+    Changed();
 }
 
-void TFont::Changed(bool HandleToo) {
-    if (HandleToo) FHandle.Reset();
+void TFont::Changed() {
+    // The GDI font follows at the next Handle(); the one made of the old properties is kept till then,
+    // and after as the font before.
     if (OnChange) OnChange();
 }
 
 HFONT TFont::Handle() {
-    if (FHandle.Get() == nullptr) {
-        LOGFONTW lf{};
-        lf.lfHeight = FHeight;
-        lf.lfWeight = FBold ? FW_BOLD : FW_NORMAL;
-        lf.lfCharSet = DEFAULT_CHARSET;
-        lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-        lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-        lf.lfQuality = DEFAULT_QUALITY;
-        lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-        FName.copy(lf.lfFaceName, LF_FACESIZE - 1);
-        HFONT font = CreateFontIndirectW(&lf);
-        if (font == nullptr) ThrowLastError("CreateFontIndirect");
-        FHandle.Reset(font);
+    const TKey Wanted = Key();
+    if (FHandle.Get() != nullptr && FHandleKey == Wanted) return FHandle.Get();
+    if (FSpare.Get() != nullptr && FSpareKey == Wanted) {
+        // Back to the font before: the two change places.
+        std::swap(FHandle, FSpare);
+        std::swap(FHandleKey, FSpareKey);
+        return FHandle.Get();
     }
+    LOGFONTW lf{};
+    lf.lfHeight = FHeight;
+    lf.lfWeight = FBold ? FW_BOLD : FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    FName.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirectW(&lf);
+    if (font == nullptr) ThrowLastError("CreateFontIndirect");
+    // The font now in use becomes the one before; the one before that goes.
+    FSpare = std::move(FHandle);
+    FSpareKey = FHandleKey;
+    FHandle.Reset(font);
+    FHandleKey = Wanted;
     return FHandle.Get();
 }
 

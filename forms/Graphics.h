@@ -25,6 +25,8 @@ inline COLORREF ColorToRGB(TColor Color) { return static_cast<COLORREF>(Color & 
 // ---------------------------------------------------------------------------------------------------
 // Font, pen and brush: plain properties, with the GDI object made at the first use of Handle() and
 // made again only after a property it depends on changed. Copies take the properties, never the handle.
+// A font keeps the one it had before as well, so a property that goes back and forth (a row's weight
+// at every mode change) makes no font anew.
 
 class TFont {
 public:
@@ -44,20 +46,31 @@ public:
     void SetColor(TColor Value);
 
     // The GDI font (owned by this object). Do not change the font while this handle is selected into
-    // a DC: the old handle is deleted when the next one is made.
+    // a DC: the one before the last is deleted when the next one is made.
     HFONT Handle();
 
     // Called after any property changed (not when a setter kept the value).
     std::function<void()> OnChange;
 
 private:
-    void Changed(bool HandleToo);
+    // What the GDI font is made of.
+    struct TKey {
+        std::wstring Name;
+        int Height = 0;
+        bool Bold = false;
+        bool operator==(const TKey&) const = default;
+    };
+    TKey Key() const { return TKey{FName, FHeight, FBold}; }
+    void Changed();
 
     std::wstring FName = L"Tahoma";
     int FHeight = -11;
     bool FBold = false;
     TColor FColor = 0;
-    TGdiObject<HFONT> FHandle;
+    TGdiObject<HFONT> FHandle;  // made of FHandleKey, which may differ from Key() until Handle()
+    TKey FHandleKey;
+    TGdiObject<HFONT> FSpare;   // the font before, made of FSpareKey; null when none
+    TKey FSpareKey;
 };
 
 enum class TPenMode { pmCopy, pmXor };

@@ -12,94 +12,21 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "tests/support/Screen.h"
+#include "bench/floor/Watch.h"
 
 namespace {
 
-constexpr DWORD kLineExStyle = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT;  // 0x08080020
+using namespace tq::bench;
+
 constexpr DWORD kStartWaitMs = 20000;
 constexpr double kGiveUpMs = 1000;  // a move not followed within this counts as this long
 constexpr wchar_t kCrossHairArgs[] = L"x 2 1 255 2 1 1 0 0";  // zoom 2, 240 box, both lines, cursor on
-
-std::wstring ExeDir() {
-    wchar_t Path[MAX_PATH];
-    const DWORD N = GetModuleFileNameW(nullptr, Path, MAX_PATH);
-    std::wstring P(Path, N);
-    return P.substr(0, P.find_last_of(L"\\/") + 1);
-}
-
-double NowMs() {
-    static const double PerMs = [] {
-        LARGE_INTEGER F;
-        QueryPerformanceFrequency(&F);
-        return static_cast<double>(F.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER C;
-    QueryPerformanceCounter(&C);
-    return static_cast<double>(C.QuadPart) / PerMs;
-}
-
-// A process this benchmark started: ended by its handle when it goes.
-class TChild {
-public:
-    TChild(const std::wstring& Program, const std::wstring& Args) {
-        std::wstring Exe = ExeDir() + Program;
-        std::wstring Line = L"\"" + Exe + L"\" " + Args;
-        STARTUPINFOW Start{};
-        Start.cb = sizeof Start;
-        PROCESS_INFORMATION Info{};
-        for (int Attempt = 0; Attempt < 2 && FProcess == nullptr; ++Attempt) {
-            if (CreateProcessW(Exe.c_str(), Line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Start, &Info)) {
-                CloseHandle(Info.hThread);
-                FProcess = Info.hProcess;
-                FPid = Info.dwProcessId;
-            } else {
-                Sleep(500);
-            }
-        }
-    }
-    ~TChild() {
-        if (FProcess == nullptr) return;
-        if (WaitForSingleObject(FProcess, 10000) != WAIT_OBJECT_0) {
-            TerminateProcess(FProcess, 99);
-            WaitForSingleObject(FProcess, 5000);
-        }
-        CloseHandle(FProcess);
-    }
-    TChild(const TChild&) = delete;
-    TChild& operator=(const TChild&) = delete;
-
-    DWORD Pid() const { return FPid; }
-    bool Started() const { return FProcess != nullptr; }
-
-private:
-    HANDLE FProcess = nullptr;
-    DWORD FPid = 0;
-};
-
-RECT WindowRect(HWND Wnd) {
-    RECT R{};
-    GetWindowRect(Wnd, &R);
-    return R;
-}
-
-// The shown windows of a process.
-std::vector<HWND> ShownProcessWindows(DWORD Pid) {
-    std::vector<HWND> Found = tq::test::ProcessWindows(Pid);
-    std::erase_if(Found, [](HWND W) { return !IsWindowVisible(W); });
-    return Found;
-}
-
-bool IsLine(HWND W) {
-    return (static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE)) & kLineExStyle) == kLineExStyle;
-}
 
 struct TTarget {
     HWND Horz = nullptr;
@@ -236,33 +163,6 @@ void Measure(const TTarget& T, int Moves, int FirstPoint, TSamples& Out) {
         }
         Out.Lines.push_back(LinesAt);
         if (Bar.Valid()) Out.Readout.push_back(ReadoutAt);
-    }
-}
-
-// The nearest-rank percentile.
-double Percentile(std::vector<double> V, double Q) {
-    if (V.empty()) return 0;
-    std::sort(V.begin(), V.end());
-    size_t Rank = static_cast<size_t>(Q * static_cast<double>(V.size()) + 0.999999);
-    Rank = std::clamp<size_t>(Rank, 1, V.size());
-    return V[Rank - 1];
-}
-
-void QuitCrossHair() {
-    HWND W = FindWindowW(L"TarnquillScreenCrossHairPanel", nullptr);
-    if (W == nullptr) return;
-    char Text[] = "TQQuitNow";
-    COPYDATASTRUCT Data{0, sizeof Text, Text};
-    DWORD_PTR Result = 0;
-    SendMessageTimeoutW(W, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&Data), SMTO_ABORTIFHUNG, 5000, &Result);
-}
-
-void QuitFloor(DWORD Pid) {
-    for (HWND W = FindWindowW(L"TQFloorOwner", nullptr); W != nullptr;
-         W = FindWindowExW(nullptr, W, L"TQFloorOwner", nullptr)) {
-        DWORD Owner = 0;
-        GetWindowThreadProcessId(W, &Owner);
-        if (Owner == Pid) PostMessageW(W, WM_CLOSE, 0, 0);
     }
 }
 

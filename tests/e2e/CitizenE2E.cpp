@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -344,6 +345,56 @@ TEST(HungHostE2E, EveryEndWorksWhileTheHostHangs) {
     }
 }
 
+// Esc while the only host hangs: the crosshair leaves the screen and gives its hotkeys back at once,
+// and still hands "TQCH_999" over, which the host takes once it answers again, within the bound of one
+// send; the program then ends with code 0. The host hangs for 3 s from the moment it says so, before it
+// looks at any message: Esc comes right after, so the host answers about 2 s before the bound.
+TEST(HungHostE2E, EscTakesTheCrosshairOffTheScreenAtOnceAndTheHostStillGetsItsText) {
+    TProcess P = Launch(2, 600, 400);
+    const DWORD Pid = P.Pid();
+    ASSERT_TRUE(WaitUntil(kEnd, [&] { return LinesOn(Pid, 1, 1, 600, 400); }));
+    THostStandIn Host(L"--hang-after 0 --hang-for 3");
+    ASSERT_TRUE(Host.Listening(kEnd));
+    ASSERT_TRUE(Host.WaitForLine("hanging", kEnd));
+
+    const DWORD Start = GetTickCount();
+    Press(0, VK_ESCAPE);
+    // Both within "at once", well before the host answers.
+    const auto Gone = MsUntil(Start, kAtOnce, [&] { return Magnifier(Pid) == nullptr && LineWindows(Pid).empty(); });
+    const auto Free = MsUntil(Start, kAtOnce, [] { return HotKeysFree() && AtomsGone(); });
+    const bool Waiting = !P.WaitForExit(0);
+    ASSERT_TRUE(Gone.has_value()) << "the lines or the magnifier stayed on the screen";
+    ASSERT_TRUE(Free.has_value()) << "a hotkey or an atom was kept";
+    ASSERT_FALSE(Host.HasLine("answering")) << "the checks took longer than the hang: they prove nothing";
+    EXPECT_TRUE(Waiting) << "the program ended without waiting for the host";
+    Report("Esc with the host hung: the crosshair off the screen after", *Gone);
+    Report("Esc with the host hung: every hotkey and atom given back after", *Free);
+
+    // The host answers again: it gets the text, and the program ends.
+    ASSERT_TRUE(Host.WaitForLine("answering", kEnd));
+    EXPECT_EQ(Host.WaitForTexts(1, kSendBound), std::vector<std::string>{"TQCH_999"});
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedCleanly(P, Pid, kEnd));
+    Report("Esc with the host hung for 3 s: the end of the process after", GetTickCount() - Start);
+    EXPECT_LT(GetTickCount() - Start, kSendBound + kEnd) << "the program did not end with the host's answer";
+}
+
+// A host that answers gets "TQCH_999" while the crosshair is still on the screen, as before.
+TEST(HungHostE2E, AHostThatAnswersGetsTheCloseWhileTheCrosshairShows) {
+    std::atomic<DWORD> Pid{0};
+    std::atomic<int> ShownAtText{-1};  // -1: no text yet
+    e2e::THostWindow Host(tq::kHostClassW, false, [&](const std::string&) {
+        ShownAtText = Magnifier(Pid) != nullptr && LineWindows(Pid).size() == 2 ? 1 : 0;
+    });
+    ASSERT_NE(Host.Window(), nullptr);
+    TProcess P = Launch(2, 600, 400);
+    Pid = P.Pid();
+    ASSERT_TRUE(WaitUntil(kEnd, [&] { return LinesOn(Pid, 1, 1, 600, 400); }));
+    Press(0, VK_ESCAPE);
+    EXPECT_EQ(Host.WaitForTexts(1, kSendBound), std::vector<std::string>{"TQCH_999"});
+    EXPECT_EQ(ShownAtText, 1) << "the crosshair had left the screen before the host got the text";
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedCleanly(P, Pid, kEnd));
+}
+
 // ---- The end of the session ------------------------------------------------------------------------
 
 // WM_QUERYENDSESSION, then WM_ENDSESSION, sent to each of the program's top-level windows as the
@@ -388,6 +439,37 @@ TEST(SessionEndE2E, TheEndOfTheSessionEndsItCleanlyAndACancelledOneLeavesItRunni
                 << "the hotkeys do not work";
             EXPECT_TRUE(WaitUntil(kEnd, [&] { return LinesOn(Pid, 0, 1, 600, 400); }));
             ASSERT_TRUE(e2e::SendText("TQQuitNow"));
+            ASSERT_NO_FATAL_FAILURE(ExpectEndedCleanly(P, Pid, kEnd));
+        }
+    }
+}
+
+// The end of the session as early in the start as the program has a window to be told by: sent as soon
+// as its application window exists (before the controller is made), or as soon as the controller's
+// window exists (while the controller is still being made or shown). Nothing may be left behind: above
+// all no hotkey atom, which would outlive the process.
+TEST(SessionEndE2E, AnEndOfTheSessionDuringTheStartLeavesNothingBehind) {
+    const struct {
+        const char* Name;
+        const wchar_t* Class;
+    } Cases[] = {
+        {"to the application window as soon as it exists", L"TQApplication"},
+        {"to the controller as soon as its window exists", kController},
+    };
+    constexpr int kStarts = 3;  // the moment the message comes varies from start to start
+    for (const auto& C : Cases) {
+        for (int Start = 0; Start < kStarts; ++Start) {
+            SCOPED_TRACE(std::string(C.Name) + ", start " + std::to_string(Start + 1));
+            TProcess P = TProcess::Start(L"TQCrossHair.exe", L"x 2 1 255 2 1 1 0 0");
+            ASSERT_TRUE(P.Started());
+            const DWORD Pid = P.Pid();
+            HWND W = nullptr;
+            ASSERT_TRUE(MsUntil(GetTickCount(), kEnd, [&] {
+                            return (W = e2e::FindProcessWindow(Pid, C.Class)) != nullptr;
+                        }).has_value());
+            DWORD_PTR Answer = 0;
+            SendMessageTimeoutW(W, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG, kSendBound, &Answer);
+            SendMessageTimeoutW(W, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG, kSendBound, &Answer);
             ASSERT_NO_FATAL_FAILURE(ExpectEndedCleanly(P, Pid, kEnd));
         }
     }

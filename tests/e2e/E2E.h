@@ -6,9 +6,11 @@
 #include <windows.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/Geometry.h"
@@ -96,11 +98,13 @@ inline HWND WaitForProcessWindow(const TProcess& P, const wchar_t* ClassName, DW
 }
 
 // A window of the host's class on a thread of its own, recording every text it receives. Made with
-// Hang, its thread never looks at its messages: a host that has stopped answering.
+// Hang, its thread never looks at its messages: a host that has stopped answering. OnText, when given,
+// runs on that thread inside the WM_COPYDATA of each text, before the sender is answered.
 class THostWindow {
 public:
-    explicit THostWindow(const wchar_t* ClassName = tq::kHostClassW, bool Hang = false)
-        : FClass(ClassName), FHang(Hang) {
+    explicit THostWindow(const wchar_t* ClassName = tq::kHostClassW, bool Hang = false,
+                         std::function<void(const std::string&)> OnText = {})
+        : FClass(ClassName), FHang(Hang), FOnText(std::move(OnText)) {
         FThread = std::thread([this] { Run(); });
         std::unique_lock lock(FMutex);
         FChanged.wait_for(lock, std::chrono::seconds(10), [this] { return FWindow != nullptr || FFailed; });
@@ -140,6 +144,7 @@ private:
                 while (n < cds->cbData && b[n]) ++n;
                 text.assign(b, n);
             }
+            if (self->FOnText) self->FOnText(text);
             std::lock_guard lock(self->FMutex);
             self->FTexts.push_back(text);
             self->FSizes.push_back(cds ? cds->cbData : 0);
@@ -176,6 +181,7 @@ private:
 
     std::wstring FClass;
     bool FHang;
+    std::function<void(const std::string&)> FOnText;
     std::thread FThread;
     std::mutex FMutex;
     std::condition_variable FChanged;

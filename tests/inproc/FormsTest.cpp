@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "forms/Forms.h"
 #include "forms/Screen.h"
 #include "tests/support/Pump.h"
@@ -77,6 +80,131 @@ TEST(Forms, AlignedChildrenShareTheClientArea) {
     form.SetBounds(0, 0, 80, 100);
     EXPECT_EQ(bottom->Bounds(), (TBounds{0, 50, 80, 50}));
     EXPECT_EQ(client->Bounds(), (TBounds{0, 30, 80, 20}));
+}
+
+// A control that counts what reaches its window: moves, sizes, shows and hides, and paints.
+template <class TBase>
+class TCounted : public TBase {
+public:
+    using TBase::TBase;
+    int Placed = 0;
+    int Painted = 0;
+    void Reset() { Placed = Painted = 0; }
+
+protected:
+    void Paint(HDC DC, const RECT& Client) override {
+        ++Painted;
+        TBase::Paint(DC, Client);
+    }
+    LRESULT HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) override {
+        if (Msg == WM_WINDOWPOSCHANGED) {
+            const UINT Flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
+            if ((Flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE) ||
+                (Flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)))
+                ++Placed;
+        }
+        return TBase::HandleMessage(Msg, wParam, lParam);
+    }
+};
+
+// A form with a top-aligned bar, a client area under it and a row inside that, all shown and painted.
+struct TLayoutTree {
+    TCounted<TForm> Form;
+    TCounted<TWinControl>* Bar;
+    TCounted<TWinControl>* Area;
+    TCounted<TWinControl>* Row;
+    TLayoutTree() {
+        Form.SetBounds(10, 10, 200, 100);
+        Bar = Form.Adopt(std::make_unique<TCounted<TWinControl>>(&Form));
+        Area = Form.Adopt(std::make_unique<TCounted<TWinControl>>(&Form));
+        Row = Form.Adopt(std::make_unique<TCounted<TWinControl>>(Area));
+        Bar->SetHeight(20);
+        Bar->SetAlign(TAlign::alTop);
+        Area->SetAlign(TAlign::alClient);
+        Row->SetBounds(0, 0, 50, 10);
+        Form.Show();
+        Pump(50);
+        ResetCounts();
+    }
+    std::vector<TCounted<TWinControl>*> Children() { return {Bar, Area, Row}; }
+    std::vector<TWinControl*> All() { return {&Form, Bar, Area, Row}; }
+    void ResetCounts() {
+        Form.Reset();
+        for (auto* C : Children()) C->Reset();
+    }
+};
+
+TBounds ScreenBounds(HWND Wnd) {
+    RECT R{};
+    GetWindowRect(Wnd, &R);
+    return TBounds{R.left, R.top, R.right - R.left, R.bottom - R.top};
+}
+
+TEST(Forms, ALayoutBatchPlacesEachWindowOnceAtItsEndAndPaintsTheTreeOnce) {
+    TLayoutTree T;
+    T.ResetCounts();
+    {
+        TLayoutBatch Batch(T.Form);
+        T.Form.SetBounds(10, 10, 300, 150);  // its size, then its place, as a re-layout does
+        T.Form.SetBounds(40, 50, 300, 150);
+        T.Bar->SetHeight(30);
+        T.Row->SetTop(5);
+        T.Row->SetTop(7);
+        T.Row->Hide();
+        T.Bar->Repaint();
+        T.Area->PaintNow();
+        // The controls have their final layout; the windows have not moved, and nothing was drawn.
+        EXPECT_EQ(T.Area->Bounds(), (TBounds{0, 30, 300, 120}));
+        EXPECT_FALSE(T.Row->Visible());
+        EXPECT_EQ(ScreenBounds(T.Form.Handle()), (TBounds{10, 10, 200, 100}));
+        EXPECT_EQ(ScreenBounds(T.Area->Handle()), (TBounds{10, 30, 200, 80}));
+        EXPECT_TRUE(IsWindowVisible(T.Row->Handle()));
+        EXPECT_EQ(T.Form.Placed + T.Form.Painted, 0);
+        for (auto* C : T.Children()) EXPECT_EQ(C->Placed + C->Painted, 0);
+        Batch.Apply();
+    }
+    // Each window took its final place once, and the shown ones were painted once, at once.
+    EXPECT_EQ(ScreenBounds(T.Form.Handle()), (TBounds{40, 50, 300, 150}));
+    EXPECT_EQ(ScreenBounds(T.Bar->Handle()), (TBounds{40, 50, 300, 30}));
+    EXPECT_EQ(ScreenBounds(T.Area->Handle()), (TBounds{40, 80, 300, 120}));
+    EXPECT_FALSE(IsWindowVisible(T.Row->Handle()));
+    EXPECT_EQ(ScreenBounds(T.Row->Handle()), (TBounds{40, 87, 50, 10}));
+    EXPECT_EQ(T.Form.Placed, 1);
+    EXPECT_LE(T.Form.Painted, 1) << "the form was painted more than once (its children cover it)";
+    for (auto* C : {T.Bar, T.Area}) {
+        EXPECT_EQ(C->Placed, 1);
+        EXPECT_EQ(C->Painted, 1);
+    }
+    EXPECT_EQ(T.Row->Placed, 1);
+    EXPECT_EQ(T.Row->Painted, 0) << "a hidden window was painted";
+    for (TWinControl* C : T.All()) EXPECT_FALSE(GetUpdateRect(C->Handle(), nullptr, FALSE));
+}
+
+TEST(Forms, ALayoutBatchAppliesAtTheEndOfItsScopeAndNotInsideAnother) {
+    TLayoutTree T;
+    {
+        TLayoutBatch Outer(T.Form);
+        T.Row->SetLeft(20);
+        {
+            // Inside the outer batch: an inner one on a child does nothing of its own.
+            TLayoutBatch Inner(*T.Area);
+            T.Row->SetTop(4);
+            Inner.Apply();
+            EXPECT_EQ(ScreenBounds(T.Row->Handle()), (TBounds{10, 30, 50, 10}));
+        }
+        // A control that goes while the batch holds a change for it is forgotten.
+        auto Gone = std::make_unique<TWinControl>(T.Area);
+        Gone->SetBounds(1, 1, 5, 5);
+        Gone->Handle();
+        Gone->SetLeft(2);
+        Gone.reset();
+        EXPECT_EQ(ScreenBounds(T.Row->Handle()), (TBounds{10, 30, 50, 10}));
+    }
+    EXPECT_EQ(ScreenBounds(T.Row->Handle()), (TBounds{30, 34, 50, 10}));
+    EXPECT_EQ(T.Row->LayoutBatch(), nullptr);
+    // Closed: changes reach the windows at once again.
+    T.Row->SetTop(6);
+    EXPECT_EQ(ScreenBounds(T.Row->Handle()), (TBounds{30, 36, 50, 10}));
 }
 
 TEST(Forms, AChildWithoutAParentWindowThrows) {

@@ -361,12 +361,29 @@ TEST(Font, MakesItsHandleOnceAndAgainOnlyAfterAChangeOfShape) {
 
     font.SetBold(true);
     EXPECT_EQ(changes, 2);
-    EXPECT_EQ(GetObjectType(first), 0u) << "the old font is deleted";
+    const HFONT bold = font.Handle();
+    EXPECT_NE(bold, first);
     LOGFONTW lf{};
-    ASSERT_EQ(GetObjectW(font.Handle(), sizeof lf, &lf), int{sizeof lf});
+    ASSERT_EQ(GetObjectW(bold, sizeof lf, &lf), int{sizeof lf});
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
     EXPECT_EQ(lf.lfHeight, -11);
     EXPECT_STREQ(lf.lfFaceName, L"Tahoma");
+
+    // The font before is kept for a change back (a help row's weight at every mode change): going
+    // back and forth makes no font anew.
+    EXPECT_NE(GetObjectType(first), 0u) << "the font before was deleted";
+    font.SetBold(false);
+    EXPECT_EQ(font.Handle(), first);
+    font.SetBold(true);
+    EXPECT_EQ(font.Handle(), bold);
+    // A third shape: the font before the last is deleted, the last one kept.
+    font.SetHeight(-15);
+    const HFONT third = font.Handle();
+    EXPECT_NE(third, bold);
+    EXPECT_EQ(GetObjectType(first), 0u) << "the font before the last is kept";
+    EXPECT_NE(GetObjectType(bold), 0u);
+    font.SetHeight(-11);
+    EXPECT_EQ(font.Handle(), bold);
 
     EXPECT_THROW(font.SetName(std::wstring(LF_FACESIZE, L'x')), EFormsError);
 }

@@ -3,6 +3,7 @@
 // still after it, with the host hung inside WM_COPYDATA.
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 #include <memory>
@@ -61,7 +62,8 @@ TEST_F(HostLinkTest, AModeKeyDoesNotWaitForAHungHost) {
                     "after the key\n",
                     S.Name, Handler, Still);
     }
-    // Esc hands "TQCH_999" over and waits for it, within the bound of one send.
+    // Esc hands "TQCH_999" over and waits for it, within the bound of one send; the host not taking
+    // it within the grace, the crosshair has left the screen and given its hotkeys back meanwhile.
     LARGE_INTEGER Start;
     QueryPerformanceCounter(&Start);
     SendMessageW(F.Handle(), WM_HOTKEY, 0, HotKeyLParam(0, VK_ESCAPE));
@@ -69,6 +71,16 @@ TEST_F(HostLinkTest, AModeKeyDoesNotWaitForAHungHost) {
     EXPECT_TRUE(forms::Application.Terminated());
     EXPECT_LT(Esc, kSendTimeoutMs + 1000.0);
     std::printf("[ measure  ] Esc with the host hung: %.0f ms until the end was asked for\n", Esc);
+    for (forms::TForm* Window : {F.FHorzLine.get(), F.FVertLine.get(), F.FMagnifier.get()}) {
+        ASSERT_NE(Window, nullptr);
+        EXPECT_FALSE(Window->Visible());
+        EXPECT_FALSE(IsWindowVisible(Window->Handle())) << "a window of the crosshair stayed on the screen";
+    }
+    for (int Id : HotKeyIds) EXPECT_LE(Id, 0) << "a hotkey was kept";
+    EXPECT_EQ(GlobalFindAtomW(L"TQCrosshairHotKey0"), 0) << "Esc's atom was kept";
+    // No tick brings the lines back while the program waits to end.
+    F.RunningTimerTimer(nullptr);
+    EXPECT_FALSE(IsWindowVisible(F.FHorzLine->Handle()));
 
     // Without the hung host the sender gives up what is left at once: nothing reaches a later test.
     forms::Application.ResetTerminated();
@@ -107,6 +119,9 @@ TEST_F(HostLinkTest, EscWaitsForTheHostWithoutStandingInTheWayOfItsTexts) {
     EXPECT_EQ(Host.Texts(), std::vector<std::string>{"TQCH_999"});
     EXPECT_TRUE(F.FPaused) << "the host's text was not handled while Esc waited";
     EXPECT_LT(Esc, 2000.0) << "Esc's wait stood in the way of the host's text";
+    // The host answered within the grace: the crosshair was still on the screen, holding its hotkeys.
+    EXPECT_TRUE(IsWindowVisible(F.FMagnifier->Handle())) << "the crosshair left the screen for a host that answered";
+    EXPECT_GT(HotKeyIds[0], 0);
     SetWindowLongPtrW(Host.Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gHostProc));
 }
 

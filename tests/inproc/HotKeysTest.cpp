@@ -212,6 +212,53 @@ TEST_F(HotKeysTest, AModeChangeReshapesTheMagnifierAndTheLines) {
     EXPECT_EQ(F.FPausedLabel->Left(), 3);
 }
 
+// The host relies on the order: a mode text goes out once the magnifier and its help rows show the
+// new mode. The text is handed over as the mode change's last step, so when the change returns, every
+// window of the magnifier stands where its control says, shows or hides as it says, and has nothing
+// left to paint.
+TEST_F(HotKeysTest, AModeChangeIsOnTheScreenBeforeTheHostHearsOfIt) {
+    TMainForm& F = Start(Positions(2));
+    F.FormShow(&F);
+    Pump(100);
+    struct TCheck {
+        TMainForm& F;
+        static BOOL CALLBACK Child(HWND W, LPARAM Data) {
+            reinterpret_cast<std::vector<HWND>*>(Data)->push_back(W);
+            return TRUE;
+        }
+        void operator()() const {
+            std::vector<HWND> Windows{F.FMagnifier->Handle()};
+            EnumChildWindows(Windows[0], &Child, reinterpret_cast<LPARAM>(&Windows));
+            for (HWND W : Windows) {
+                SCOPED_TRACE(ClassOf(W));
+                EXPECT_FALSE(GetUpdateRect(W, nullptr, FALSE)) << "a part of the magnifier was still to be painted";
+            }
+            EXPECT_EQ(WindowBounds(F.FMagnifier->Handle()), F.FMagnifier->Bounds());
+            for (forms::TPanel* Row : F.FHelpRows) {
+                EXPECT_EQ(IsWindowVisible(Row->Handle()) != FALSE, Row->Visible());
+                RECT R{};
+                GetWindowRect(Row->Handle(), &R);
+                MapWindowPoints(nullptr, GetParent(Row->Handle()), reinterpret_cast<POINT*>(&R), 2);
+                EXPECT_EQ((TBounds{R.left, R.top, R.right - R.left, R.bottom - R.top}), Row->Bounds());
+            }
+        }
+    } Check{F};
+    const struct {
+        const char* Name;
+        LPARAM Key;
+        const char* Text;
+    } Steps[] = {{"Ctrl+Shift+H", kH, "TQCH_0"}, {"Ctrl+Shift+V", kV, "TQCH_1"},
+                 {"Ctrl+Shift+R", kR, "TQCH_3"}, {"Ctrl+Shift+B", kB, "TQCH_2"}};
+    std::vector<std::string> Expected;
+    for (const auto& S : Steps) {
+        SCOPED_TRACE(S.Name);
+        HotKey(S.Key);
+        Check();
+        Expected.push_back(S.Text);
+    }
+    EXPECT_EQ(Host.WaitForTexts(Expected.size(), 2000), Expected);
+}
+
 TEST_F(HotKeysTest, ThePauseFreezesTheLinesAndTheReadoutShowsTheOffset) {
     TMainForm& F = Start(Positions(2), 600, 400);
     F.FormShow(&F);

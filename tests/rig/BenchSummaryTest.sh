@@ -49,6 +49,10 @@ has|^cpu +moving, square zoom +wine +program
 has|^cpu +moving, smooth zoom +wine +program 3\.7 % wineserver 3\.2 % X server 2\.2 %$
 has|^TABLE cpu-floor idle 1\.18 moving 1\.42$
 has|^TABLE latency lines p50 4\.1 p99 9\.8 floor-p99 11\.0$
+has|^TABLE startup crosshair 250\.8 bare 194\.8$
+has|^TABLE mode-change lines-still p50 20\.1 p99 60\.6 floor-p99 11\.7$
+has|^TABLE esc-hung gone 53\.9 hotkeys-free 54\.6 ended 5015\.7$
+lacks|^(STARTUP|MODE-CHANGE|ESC-HUNG) 
 lacks|^TABLE (native|wine) 
 lacks|_median|_mean|_stddev
 lacks|\(none
@@ -63,6 +67,7 @@ check "coloured" "$work/coloured" <<EOF
 has|^tick +StillTick +wine +170 us wall, 66 us CPU\$
 has|^cpu +moving, smooth zoom +wine +program
 has|^TABLE cpu-floor idle 1\.18 moving 1\.42\$
+has|^TABLE esc-hung gone 53\.9 hotkeys-free 54\.6 ended 5015\.7\$
 lacks|${esc}
 lacks|$(printf '\r')
 EOF

@@ -1,0 +1,273 @@
+// What a user waits for, measured from another process as the user would see it:
+//
+//   startup       from CreateProcess until both lines stand at the pointer and the magnifier shows,
+//                 TQCrossHair beside TQBare.exe (two layered top-most lines and a 244 x 284 box, nothing
+//                 else), started in turns; the medians.
+//   mode-change   with a host that answers (TQHost.exe listen), Ctrl+Shift+H and Ctrl+Shift+B in turns,
+//                 the pointer moved right after each key: how long until the horizontal line (shown in
+//                 both modes) stands at the moved pointer. Beside it the same moves of the floor's lines
+//                 (TQFloor.exe 2) without a key: the least a move can take.
+//   esc-hung      with the only host window hung inside WM_COPYDATA (TQHost.exe listen --hang-after 0),
+//                 Esc: until no window of the crosshair shows on the screen, until another program can
+//                 register Esc, and until the process has ended; the medians of a few rounds.
+//
+//   TQStalls.exe [startup] [mode-change] [esc-hung]      (none: all three)
+//
+// Runs inside the rig's session (bench/run.sh); TQCrossHair.exe, TQBare.exe, TQFloor.exe and TQHost.exe
+// are looked for in its own folder. Prints its figures and one line each:
+//   TABLE startup crosshair <ms> bare <ms>
+//   TABLE mode-change lines-still p50 <ms> p99 <ms> floor-p99 <ms>
+//   TABLE esc-hung gone <ms> hotkeys-free <ms> ended <ms>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/floor/Watch.h"
+
+namespace {
+
+using namespace tq::bench;
+
+constexpr DWORD kStartWaitMs = 20000;
+constexpr double kGiveUpMs = 2000;  // a stall not over within this counts as this long
+constexpr wchar_t kCrossHairArgs[] = L"x 2 1 255 2 1 1 0 0";  // zoom 2, 240 box, both lines, cursor on
+constexpr UINT kCtrlShift = MOD_CONTROL | MOD_SHIFT;
+constexpr POINT kStartPointer{600, 400};
+
+void Print(const char* Format, double A = 0, double B = 0, double C = 0, double D = 0) {
+    std::printf(Format, A, B, C, D);
+    std::fflush(stdout);
+}
+
+// Polls Holds every millisecond or so until it is true or Ms have passed; the milliseconds since
+// From, or -1.
+template <class F>
+double MsUntil(double From, double Ms, F Holds) {
+    for (;;) {
+        if (Holds()) return NowMs() - From;
+        if (NowMs() - From > Ms) return -1;
+        Sleep(1);
+    }
+}
+
+bool LinesAt(const TCrosshairView& V, POINT P) {
+    return V.Horz != nullptr && V.Vert != nullptr && WindowRect(V.Horz).top == P.y && WindowRect(V.Vert).left == P.x;
+}
+
+// The host stand-in, quiet, and its window found.
+struct THost {
+    TChild Process;
+    explicit THost(const std::wstring& Args) : Process(L"TQHost.exe", L"listen " + Args, /*Quiet=*/true, 0) {}
+    bool Ready() {
+        return MsUntil(NowMs(), kStartWaitMs, [] { return FindWindowW(L"TarnquillScreenCapturePanel", nullptr) != nullptr; }) >= 0;
+    }
+};
+
+// ---- startup
+
+// One start: milliseconds from CreateProcess until the lines stand at the pointer and the box or the
+// magnifier shows; -1 when it never did.
+double OneStart(const wchar_t* Program, const wchar_t* Args, bool CrossHair) {
+    SetCursorPos(kStartPointer.x, kStartPointer.y);
+    Sleep(300);  // the previous program's end settles
+    TChild Child(Program, Args);
+    if (!Child.Started()) return -1;
+    const double Ms = MsUntil(Child.StartedAt(), kStartWaitMs, [&] {
+        const TCrosshairView V = ViewOf(Child.Pid());
+        return V.Magnifier != nullptr && LinesAt(V, kStartPointer);
+    });
+    if (CrossHair) {
+        QuitCrossHair();
+    } else {
+        CloseWindowsOf(Child.Pid());
+    }
+    Child.End(10000);
+    return Ms;
+}
+
+bool Startup() {
+    constexpr int kStarts = 7;
+    std::vector<double> CrossHair, Bare;
+    for (int I = 0; I < kStarts; ++I) {
+        const double B = OneStart(L"TQBare.exe", L"", false);
+        const double C = OneStart(L"TQCrossHair.exe", kCrossHairArgs, true);
+        if (B < 0 || C < 0) {
+            std::fprintf(stderr, "startup: %s did not show its lines and box in time\n", B < 0 ? "TQBare" : "TQCrossHair");
+            return false;
+        }
+        Bare.push_back(B);
+        CrossHair.push_back(C);
+        Print("STARTUP start %.0f: TQCrossHair %.1f ms, bare %.1f ms\n", I + 1, C, B);
+    }
+    Print("STARTUP TQCrossHair median %.1f ms  min %.1f ms  max %.1f ms\n", Percentile(CrossHair, 0.5),
+          Percentile(CrossHair, 0), Percentile(CrossHair, 1));
+    Print("STARTUP bare        median %.1f ms  min %.1f ms  max %.1f ms\n", Percentile(Bare, 0.5), Percentile(Bare, 0),
+          Percentile(Bare, 1));
+    Print("TABLE startup crosshair %.1f bare %.1f\n", Percentile(CrossHair, 0.5), Percentile(Bare, 0.5));
+    return true;
+}
+
+// ---- mode-change
+
+// The I-th point of the walk: both coordinates change at every move, and the walk stays in the top
+// left of the screen, away from the magnifier in both modes (the bottom strip, the corner box).
+POINT WalkPoint(int I) { return POINT{300 + (I * 137) % 900, 250 + (I * 89) % 450}; }
+
+// Waits for the lines and the magnifier of the process; false after kStartWaitMs.
+bool Shown(const TChild& Child, TCrosshairView& V) {
+    return MsUntil(NowMs(), kStartWaitMs, [&] {
+        V = ViewOf(Child.Pid());
+        return V.Horz != nullptr && V.Vert != nullptr;
+    }) >= 0;
+}
+
+// Count times: with WithKeys a mode key (Ctrl+Shift+H and Ctrl+Shift+B in turns), then a move of the
+// pointer; without, the move alone. Each time how long until the horizontal line stands on the pointer;
+// with keys, NotTaken counts the keys after which the magnifier did not take the mode's shape.
+void Follow(const TChild& Child, HWND Horz, int Count, bool WithKeys, std::vector<double>& Out, int& NotTaken) {
+    const int MonitorWidth = GetSystemMetrics(SM_CXSCREEN);
+    srand(4711);
+    for (int I = 0; I < Count; ++I) {
+        // The last change and move settle, and the key comes at a different time within the tick.
+        Sleep(80 + rand() % 10);
+        const POINT P = WalkPoint(I + 1);
+        const bool ToStrip = I % 2 == 0;  // Ctrl+Shift+H: mode 0, the strip; Ctrl+Shift+B: mode 2, the box
+        const double Start = NowMs();
+        if (WithKeys) Press(kCtrlShift, ToStrip ? 'H' : 'B');
+        SetCursorPos(P.x, P.y);
+        double Ms = MsUntil(Start, kGiveUpMs, [&] { return IsWindowVisible(Horz) && WindowRect(Horz).top == P.y; });
+        Out.push_back(Ms < 0 ? kGiveUpMs : Ms);
+        if (WithKeys) {
+            // The key was taken: the magnifier has the mode's shape.
+            const double Taken = MsUntil(NowMs(), kGiveUpMs, [&] {
+                const HWND M = ViewOf(Child.Pid()).Magnifier;
+                if (M == nullptr) return false;
+                const RECT R = WindowRect(M);
+                return ToStrip ? R.right - R.left == MonitorWidth : R.right - R.left < MonitorWidth / 2;
+            });
+            if (Taken < 0) ++NotTaken;
+        }
+    }
+}
+
+bool ModeChange() {
+    constexpr int kKeys = 40;
+    std::vector<double> Still, Floor, Moves;
+    int NotTaken = 0;
+    SetCursorPos(WalkPoint(0).x, WalkPoint(0).y);
+    {
+        THost Host(L"");
+        if (!Host.Ready()) {
+            std::fprintf(stderr, "mode-change: the host stand-in did not start\n");
+            return false;
+        }
+        TChild Child(L"TQCrossHair.exe", kCrossHairArgs);
+        TCrosshairView V;
+        if (!Child.Started() || !Shown(Child, V)) {
+            std::fprintf(stderr, "mode-change: TQCrossHair did not show its lines\n");
+            QuitCrossHair();
+            return false;
+        }
+        Sleep(500);
+        Follow(Child, V.Horz, kKeys, false, Moves, NotTaken);
+        Follow(Child, V.Horz, kKeys, true, Still, NotTaken);
+        QuitCrossHair();
+    }
+    {
+        TChild Child(L"TQFloor.exe", L"2");
+        TCrosshairView V;
+        if (!Child.Started() || !Shown(Child, V)) {
+            std::fprintf(stderr, "mode-change: the floor program did not show its lines\n");
+            QuitFloor(Child.Pid());
+            return false;
+        }
+        Sleep(500);
+        Follow(Child, V.Horz, kKeys, false, Floor, NotTaken);
+        QuitFloor(Child.Pid());
+    }
+    Print("MODE-CHANGE TQCrossHair after a mode key  p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms",
+          Percentile(Still, 0.5), Percentile(Still, 0.9), Percentile(Still, 0.99), Percentile(Still, 1));
+    std::printf("  (%zu keys, %d not taken)\n", Still.size(), NotTaken);
+    Print("MODE-CHANGE TQCrossHair a plain move     p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms\n",
+          Percentile(Moves, 0.5), Percentile(Moves, 0.9), Percentile(Moves, 0.99), Percentile(Moves, 1));
+    Print("MODE-CHANGE floor       a plain move     p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms\n",
+          Percentile(Floor, 0.5), Percentile(Floor, 0.9), Percentile(Floor, 0.99), Percentile(Floor, 1));
+    Print("TABLE mode-change lines-still p50 %.1f p99 %.1f floor-p99 %.1f\n", Percentile(Still, 0.5),
+          Percentile(Still, 0.99), Percentile(Floor, 0.99));
+    return NotTaken == 0;
+}
+
+// ---- esc-hung
+
+// Whether another program can register Esc now (it is given back at once).
+bool EscFree(HWND Probe) {
+    if (!RegisterHotKey(Probe, 0x7E5C, 0, VK_ESCAPE)) return false;
+    UnregisterHotKey(Probe, 0x7E5C);
+    return true;
+}
+
+bool EscHung() {
+    constexpr int kRounds = 3;
+    constexpr double kBound = 20000;
+    const HWND Probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    std::vector<double> Gone, Free, Ended;
+    bool Ok = Probe != nullptr;
+    for (int Round = 0; Round < kRounds && Ok; ++Round) {
+        THost Host(L"--hang-after 0 --hang-for 60");
+        TChild Child(L"TQCrossHair.exe", kCrossHairArgs, false, 0);
+        TCrosshairView V;
+        if (!Host.Ready() || !Child.Started() || !Shown(Child, V) || EscFree(Probe)) {
+            std::fprintf(stderr, "esc-hung: the host or the crosshair did not start\n");
+            QuitCrossHair();
+            Ok = false;
+            break;
+        }
+        Sleep(500);
+        const double Start = NowMs();
+        Press(0, VK_ESCAPE);
+        double GoneAt = -1, FreeAt = -1, EndedAt = -1;
+        while ((GoneAt < 0 || FreeAt < 0 || EndedAt < 0) && NowMs() - Start < kBound) {
+            const double Now = NowMs() - Start;
+            if (GoneAt < 0 && !ShowsAnything(Child.Pid())) GoneAt = Now;
+            if (FreeAt < 0 && EscFree(Probe)) FreeAt = Now;
+            if (EndedAt < 0 && Child.Ended()) EndedAt = Now;
+            Sleep(1);
+        }
+        if (GoneAt < 0 || FreeAt < 0 || EndedAt < 0) {
+            std::fprintf(stderr, "esc-hung: the crosshair did not end within %.0f ms\n", kBound);
+            Ok = false;
+            break;
+        }
+        Print("ESC-HUNG round %.0f: gone after %.1f ms, Esc free after %.1f ms, ended after %.1f ms\n", Round + 1,
+              GoneAt, FreeAt, EndedAt);
+        Gone.push_back(GoneAt);
+        Free.push_back(FreeAt);
+        Ended.push_back(EndedAt);
+    }
+    if (Probe != nullptr) DestroyWindow(Probe);
+    if (!Ok) return false;
+    Print("TABLE esc-hung gone %.1f hotkeys-free %.1f ended %.1f\n", Percentile(Gone, 0.5), Percentile(Free, 0.5),
+          Percentile(Ended, 0.5));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto Wanted = [&](const char* Name) {
+        if (argc < 2) return true;
+        for (int I = 1; I < argc; ++I)
+            if (std::strcmp(argv[I], Name) == 0) return true;
+        return false;
+    };
+    bool Ok = true;
+    if (Wanted("startup")) Ok = Startup() && Ok;
+    if (Wanted("mode-change")) Ok = ModeChange() && Ok;
+    if (Wanted("esc-hung")) Ok = EscHung() && Ok;
+    return Ok ? 0 : 1;
+}

@@ -1,0 +1,208 @@
+#pragma once
+// What the benchmarks that watch a program from another process share (TQLatency, TQStalls): the
+// programs they start from their own folder, a clock in milliseconds, the windows of a process as the
+// screen shows them, the keys pressed as the keyboard would, and the percentiles. Plain Win32.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/support/Screen.h"
+
+namespace tq::bench {
+
+// The extended style of a line window (the program's and the floor's alike).
+inline constexpr DWORD kLineExStyle = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT;  // 0x08080020
+
+inline std::wstring ExeDir() {
+    wchar_t Path[MAX_PATH];
+    const DWORD N = GetModuleFileNameW(nullptr, Path, MAX_PATH);
+    std::wstring P(Path, N);
+    return P.substr(0, P.find_last_of(L"\\/") + 1);
+}
+
+inline double NowMs() {
+    static const double PerMs = [] {
+        LARGE_INTEGER F;
+        QueryPerformanceFrequency(&F);
+        return static_cast<double>(F.QuadPart) / 1000.0;
+    }();
+    LARGE_INTEGER C;
+    QueryPerformanceCounter(&C);
+    return static_cast<double>(C.QuadPart) / PerMs;
+}
+
+// A process the benchmark started from its own folder: ended by its handle when it goes, after
+// GraceMs for it to end by itself. With Quiet its standard output and error go nowhere.
+class TChild {
+public:
+    TChild(const std::wstring& Program, const std::wstring& Args, bool Quiet = false, DWORD GraceMs = 10000)
+        : FGraceMs(GraceMs) {
+        const std::wstring Exe = ExeDir() + Program;
+        std::wstring Line = L"\"" + Exe + L"\" " + Args;
+        SECURITY_ATTRIBUTES Inherit{sizeof Inherit, nullptr, TRUE};
+        HANDLE Null = Quiet ? CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherit,
+                                          OPEN_EXISTING, 0, nullptr)
+                            : INVALID_HANDLE_VALUE;
+        STARTUPINFOW Start{};
+        Start.cb = sizeof Start;
+        if (Null != INVALID_HANDLE_VALUE) {
+            Start.dwFlags = STARTF_USESTDHANDLES;
+            Start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+            Start.hStdOutput = Null;
+            Start.hStdError = Null;
+        }
+        PROCESS_INFORMATION Info{};
+        // Retried once: right after a process was ended by force Wine sometimes refuses a start.
+        for (int Attempt = 0; Attempt < 2 && FProcess == nullptr; ++Attempt) {
+            FStartedAt = NowMs();
+            if (CreateProcessW(Exe.c_str(), Line.data(), nullptr, nullptr, Null != INVALID_HANDLE_VALUE, 0, nullptr,
+                               nullptr, &Start, &Info)) {
+                CloseHandle(Info.hThread);
+                FProcess = Info.hProcess;
+                FPid = Info.dwProcessId;
+            } else {
+                Sleep(500);
+            }
+        }
+        if (Null != INVALID_HANDLE_VALUE) CloseHandle(Null);
+    }
+    ~TChild() { End(FGraceMs); }
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+
+    DWORD Pid() const { return FPid; }
+    bool Started() const { return FProcess != nullptr; }
+    // When CreateProcess was called (NowMs).
+    double StartedAt() const { return FStartedAt; }
+    bool Ended() const { return FProcess == nullptr || WaitForSingleObject(FProcess, 0) == WAIT_OBJECT_0; }
+    // Waits up to Ms for the process to end by itself, then ends it by its handle.
+    void End(DWORD Ms) {
+        if (FProcess == nullptr) return;
+        if (WaitForSingleObject(FProcess, Ms) != WAIT_OBJECT_0) {
+            TerminateProcess(FProcess, 99);
+            WaitForSingleObject(FProcess, 5000);
+        }
+        CloseHandle(FProcess);
+        FProcess = nullptr;
+    }
+
+private:
+    HANDLE FProcess = nullptr;
+    DWORD FPid = 0;
+    DWORD FGraceMs;
+    double FStartedAt = 0;
+};
+
+inline RECT WindowRect(HWND Wnd) {
+    RECT R{};
+    GetWindowRect(Wnd, &R);
+    return R;
+}
+
+// The shown windows of a process.
+inline std::vector<HWND> ShownProcessWindows(DWORD Pid) {
+    std::vector<HWND> Found = tq::test::ProcessWindows(Pid);
+    std::erase_if(Found, [](HWND W) { return !IsWindowVisible(W); });
+    return Found;
+}
+
+inline bool IsLine(HWND W) {
+    return (static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE)) & kLineExStyle) == kLineExStyle;
+}
+
+// What a user sees of a crosshair: its shown line windows and its magnifier (a shown window of more
+// than 100 x 100 pixels that is not a line).
+struct TCrosshairView {
+    HWND Horz = nullptr;
+    HWND Vert = nullptr;
+    HWND Magnifier = nullptr;
+};
+
+inline TCrosshairView ViewOf(DWORD Pid) {
+    TCrosshairView V;
+    for (HWND W : ShownProcessWindows(Pid)) {
+        const RECT R = WindowRect(W);
+        const LONG Width = R.right - R.left, Height = R.bottom - R.top;
+        if (IsLine(W)) {
+            if (Width > 100 && Height < 100) V.Horz = W;
+            if (Height > 100 && Width < 100) V.Vert = W;
+        } else if (Width > 100 && Height > 100) {
+            V.Magnifier = W;
+        }
+    }
+    return V;
+}
+
+// Whether any shown window of the process covers a part of the virtual screen (the program's hidden
+// controller stands outside it).
+inline bool ShowsAnything(DWORD Pid) {
+    const RECT Screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    for (HWND W : ShownProcessWindows(Pid)) {
+        RECT R = WindowRect(W), Common{};
+        if (IntersectRect(&Common, &R, &Screen)) return true;
+    }
+    return false;
+}
+
+// Presses and releases a combination through SendInput, as the keyboard would (MOD_CONTROL and
+// MOD_SHIFT are the modifiers used).
+inline void Press(UINT Modifiers, WORD Key) {
+    std::vector<INPUT> Inputs;
+    auto Add = [&](WORD Vk, bool Up) {
+        INPUT In{};
+        In.type = INPUT_KEYBOARD;
+        In.ki.wVk = Vk;
+        In.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
+        Inputs.push_back(In);
+    };
+    if (Modifiers & MOD_CONTROL) Add(VK_CONTROL, false);
+    if (Modifiers & MOD_SHIFT) Add(VK_SHIFT, false);
+    Add(Key, false);
+    Add(Key, true);
+    if (Modifiers & MOD_SHIFT) Add(VK_SHIFT, true);
+    if (Modifiers & MOD_CONTROL) Add(VK_CONTROL, true);
+    SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
+}
+
+// Sends a text to the running crosshair by WM_COPYDATA, bounded, as another process would.
+inline void SendToCrossHair(const char* Text) {
+    HWND W = FindWindowW(L"TarnquillScreenCrossHairPanel", nullptr);
+    if (W == nullptr) return;
+    std::string Copy = Text;
+    COPYDATASTRUCT Data{0, static_cast<DWORD>(Copy.size() + 1), Copy.data()};
+    DWORD_PTR Result = 0;
+    SendMessageTimeoutW(W, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&Data), SMTO_ABORTIFHUNG, 5000, &Result);
+}
+
+inline void QuitCrossHair() { SendToCrossHair("TQQuitNow"); }
+
+// Ends the floor program (TQFloor.exe) of that process: a close of its hidden owner window.
+inline void QuitFloor(DWORD Pid) {
+    for (HWND W = FindWindowW(L"TQFloorOwner", nullptr); W != nullptr;
+         W = FindWindowExW(nullptr, W, L"TQFloorOwner", nullptr)) {
+        DWORD Owner = 0;
+        GetWindowThreadProcessId(W, &Owner);
+        if (Owner == Pid) PostMessageW(W, WM_CLOSE, 0, 0);
+    }
+}
+
+// Posts WM_CLOSE to every top-level window of the process.
+inline void CloseWindowsOf(DWORD Pid) {
+    for (HWND W : tq::test::ProcessWindows(Pid)) PostMessageW(W, WM_CLOSE, 0, 0);
+}
+
+// The nearest-rank percentile.
+inline double Percentile(std::vector<double> V, double Q) {
+    if (V.empty()) return 0;
+    std::sort(V.begin(), V.end());
+    size_t Rank = static_cast<size_t>(Q * static_cast<double>(V.size()) + 0.999999);
+    Rank = std::clamp<size_t>(Rank, 1, V.size());
+    return V[Rank - 1];
+}
+
+}  // namespace tq::bench
