@@ -6,6 +6,7 @@
 
 #include "base/ErrorPolicy.h"
 #include "base/Protocol.h"
+#include "controller/HostLink.h"
 #include "controller/MainForm.h"
 #include "controller/core/HostText.h"
 #include "controller/core/Settings.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/HostLink.h"
 #include "controller/MainForm.h"
 #include "controller/core/HostText.h"
 

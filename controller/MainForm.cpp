@@ -3,6 +3,8 @@
 
 #include "controller/MainForm.h"
 
+#include "forms/Controls.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -76,7 +78,7 @@ LRESULT TMainForm::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
 void TMainForm::FormCreate(void*) {
     // A failing step ends FormCreate; the controller runs on with what was set up before it.
     IgnoreFailure([&] {
-        FDpi = EffectiveDpi(forms::Screen.PixelsPerInch());
+        FDisplay.ReadDpi();
         FUiReady = false;
         SetBorderStyle(forms::TBorderStyle::bsNone);
         // A 5 x 5 window just above and left of the virtual desktop: never seen, never clicked.
@@ -91,46 +93,30 @@ void TMainForm::FormCreate(void*) {
         FMagnifier = nullptr;
         FShown = false;
         FPaused = false;
-        FTaskbarHeight = GetTaskbarHeight();
-        IgnoreFailure([&] {
-            FDwmLib.Reset();
-            FPhysicalApis = false;
-            FDwmIsCompositionEnabled = nullptr;
-            FWindowFromPhysicalPoint = nullptr;
-            FGetPhysicalCursorPos = nullptr;
-            FSetPhysicalCursorPos = nullptr;
-            FDwmGetWindowAttribute = nullptr;
-            LoadDisplayApis();
-        });
+        FDisplay.ReadTaskbarHeight();
+        IgnoreFailure([&] { FDisplay.ReloadDisplayApis(); });
         const TSettings settings = ReadSettings(FPositions);
         FZoom = settings.Zoom;
         FPanelSize = settings.PanelSize;
         FLineColor = settings.LineColor;
         FMode = settings.Mode;
-        FLineWidth = settings.LineWidth;
         FShowCursor = settings.ShowCursor;
         FZoomCursor = settings.ZoomCursor;
         FSmooth = settings.Smooth;
-        TPoint minSize;
-        GetMinScreenSize(minSize);
-        FMinScreenWidth = minSize.X;
-        FMinScreenHeight = minSize.Y;
+        FDisplay.ReadMinScreenSize();
+        FMinScreenWidth = FDisplay.MinScreenSize().X;
+        FMinScreenHeight = FDisplay.MinScreenSize().Y;
         FMaxPanelWidth = MaxPanelWidth(FMinScreenWidth);
-        FMaxPanelHeight = MaxPanelHeight(FMinScreenHeight, FTaskbarHeight);
-        FTickCount = 0;
-        FLastCursor = TPoint{-1, -1};
-        FCrossPos = TPoint{-1, -1};
-        FWinVersion = GetWindowsVersionClass();
-        FCaptureFlag = CaptureFlagFor(FWinVersion);
+        FMaxPanelHeight = MaxPanelHeight(FMinScreenHeight, FDisplay.TaskbarHeight());
+        FDisplay.ReadVersion();
         FInfoPanel = nullptr;
         CreateMagnifier();
         FHotKeyCommand = 0;
-        for (int& id : HotKeyIds) id = 0;
         RegisterHotKeys();  // the controller's window comes into being here
         CreateHelpRows();
         CreateZoomBox();
-        FHorzLine = CreateLineWindow(false);
-        FVertLine = CreateLineWindow(true);
+        FLines = std::make_unique<TLines>(FDisplay, settings.LineColor, settings.LineWidth);
+        FLines->CreateWindows();
         CreateCaptureBitmaps();
         Application.OnDeactivate = [this](void* Sender) { AppDeactivate(Sender); };
         FUiReady = true;
@@ -157,10 +143,9 @@ void TMainForm::FormShow(void*) {
 
 void TMainForm::ShowWindows() {
     IgnoreFailure([&] {
-        if (FLinesShown) return;
-        const TLineSet Shown = LinesShownInMode(FMode);
-        forms::Must(FHorzLine, "horizontal line").SetVisible(Shown.Horz);
-        forms::Must(FVertLine, "vertical line").SetVisible(Shown.Vert);
+        TLines& Lines = forms::Must(FLines, "lines");
+        if (Lines.Shown()) return;
+        Lines.ShowForMode(FMode);
         forms::Must(FMagnifier, "magnifier").SetVisible(true);
         IgnoreFailure([&] {
             SetWindowLongW(FMagnifier->Handle(), GWL_EXSTYLE, kNoActivateExStyle);
@@ -168,8 +153,35 @@ void TMainForm::ShowWindows() {
         IgnoreFailure([&] {
             SetWindowPos(FMagnifier->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kShowNoMoveNoSize);
         });
-        FLinesShown = true;
+        Lines.StartTracking();
     });
+}
+
+void TMainForm::RunningTimerTimer(void*) { Tick(false); }
+
+void TMainForm::Tick(bool Forced) {
+    // No guard here: a failing step ends the tick, and the timer (or TogglePause) discards it.
+    if (FLines == nullptr || !FLines->Shown()) return;
+    TPoint P = FLines->LastCursor();  // kept when the platform cannot report the pointer
+    FDisplay.GetCursorPoint(P);
+    FLines->Tick(P, Forced, FMode, FPaused, *this);
+}
+
+HWND TMainForm::MagnifierWindow() { return forms::Must(FMagnifier, "magnifier").Handle(); }
+
+void TMainForm::WriteReadout(const std::string& Text) {
+    forms::Must(FCoordPanel, "coordinate bar").SetCaptionNow(forms::Widen(Text));
+}
+
+void TMainForm::PaintAt(TPoint Pointer) {
+    // ZoomBoxPaint runs now, straight on the box's window and with the tick's pointer.
+    forms::TPaintBox& Box = forms::Must(FZoomBox, "zoom box");
+    FZoomFrame.TickPointer = Pointer;
+    struct TForget {
+        TZoomFrame& Frame;
+        ~TForget() { Frame.TickPointer.reset(); }
+    } Forget{FZoomFrame};
+    Box.PaintDirect();
 }
 
 void TMainForm::AppDeactivate(void*) {
@@ -190,8 +202,7 @@ void TMainForm::FormDestroy(void*) {
 
 void TMainForm::FreeOwned() noexcept {
     // Nothing here throws: the owners' releases never do.
-    FHorzLine.reset();
-    FVertLine.reset();
+    if (FLines != nullptr) FLines->FreeWindows();
     // The magnifier's controls go with it: forget them first.
     FZoomBox = nullptr;
     FFramePanel = FZoomPanel = FInfoPanel = FCoordPanel = nullptr;
@@ -199,10 +210,7 @@ void TMainForm::FreeOwned() noexcept {
     FPausedLabel = nullptr;
     FMagnifier.reset();
     FreeCaptureBitmaps();
-    if (FDwmLib.Get() != nullptr) {
-        FDwmLib.Reset();
-        FPhysicalApis = false;  // their entries went with the library
-    }
+    FDisplay.FreeLibrary();
 }
 
 }  // namespace tq

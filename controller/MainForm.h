@@ -24,6 +24,9 @@
 #include "base/Protocol.h"
 #include "forms/Forms.h"
 #include "forms/Handles.h"
+#include "controller/Display.h"
+#include "controller/HotKeys.h"
+#include "controller/Lines.h"
 #include "magnifier/ZoomFrame.h"
 
 namespace forms {
@@ -36,58 +39,12 @@ class TCanvas;
 
 namespace tq {
 
-// ---- Start-up and host link ------------------------------------------------------------------------
-
 inline constexpr wchar_t kApplicationTitle[] = L"Vevide Daredevor";
-// The window classes, the mutex's name, the texts and kSendTimeoutMs are the protocol's:
-// base/Protocol.h.
-
-// Sends Text to the first window of the class by WM_COPYDATA and waits until it was handled (bounded by
-// kSendTimeoutMs for a receiver that hangs). Nothing is sent when there is no such window.
-void SendTextToWindowClass(const wchar_t* ClassName, std::string_view Text);
-// Hands Text to the host's sender thread and returns at once; the thread sends the texts one by one in
-// the order they were handed over, each as SendTextToWindowClass does (HostLink.cpp).
-void NotifyHost(std::string_view Text);
-// Waits until every text handed to NotifyHost so far has been sent or given up, at most TimeoutMs, and
-// handles the messages sent to this thread meanwhile; stops early once the application is terminated.
-// True when all were dealt with.
-bool WaitForHostTexts(DWORD TimeoutMs);
-void NotifyRunningInstance(std::string_view Text);
 
 // The application's exception handler: failures that reach the loop are discarded without a trace.
 void IgnoreException(void* Sender, std::exception_ptr E);
 
-// ---- Display environment (free functions over the platform's monitor list) ----------------------------
-
-bool PointInRect(int X, int Y, const TRect& R);
-int MonitorIndexAt(int X, int Y);
-void MonitorRectAt(int X, int Y, TRect& R);
-bool IsNt6OrLater();
-
-// ---- Hotkeys ------------------------------------------------------------------------------------------
-
-// The identifiers of the six hotkeys, derived from their global atoms; 0 when not registered.
-extern int HotKeyIds[6];
-bool RegisterOneHotKey(HWND Wnd, int& Id, const wchar_t* AtomName, UINT Modifiers, UINT Key);
-void UnregisterOneHotKey(HWND Wnd, int& Id);
-
-// ---- Magnifier ---------------------------------------------------------------------------------------
-
-void GetTaskbarRect(TRect& R);
-void GetMinScreenSize(TPoint& S);
-
-// ---- Painting ---------------------------------------------------------------------------------------
-
-int GetWindowsVersionClass();
-
-// The late-bound display functions.
-using TDwmIsCompositionEnabled = HRESULT(WINAPI*)(BOOL*);
-using TWindowFromPhysicalPoint = HWND(WINAPI*)(POINT);
-using TGetPhysicalCursorPos = BOOL(WINAPI*)(LPPOINT);
-using TSetPhysicalCursorPos = BOOL(WINAPI*)(int, int);
-using TDwmGetWindowAttribute = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
-
-class TMainForm : public forms::TForm {
+class TMainForm : public forms::TForm, private TTickTargets {
 public:
     // Positions: the command-line words after the program's path (see SplitCommandLine).
     explicit TMainForm(std::vector<std::string> Positions);
@@ -112,19 +69,31 @@ public:
     // Controller.
     void ShowWindows();
 
-    // Display environment.
-    int Scaled(int Value);
-    void GetCursorPoint(TPoint& P);
-    void LoadDisplayApis();
+    // One tick of the tracking timer; Forced: a refresh whatever the pointer did (the pause command's).
+    void Tick(bool Forced);
 
-    // Lines.
-    std::unique_ptr<forms::TForm> CreateLineWindow(bool Vertical);
+    // The objects the controller owns, as const views for the tests.
+    const TDisplay& Display() const { return FDisplay; }
+    const THotKeys& HotKeys() const { return FHotKeys; }
+    // Null until FormCreate reaches the line windows.
+    TLines* Lines() { return FLines.get(); }
+    const TLines* Lines() const { return FLines.get(); }
+    forms::TTimer& Timer() { return RunningTimer; }
+    int Mode() const { return FMode; }
+    bool Paused() const { return FPaused; }
+    bool Shown() const { return FShown; }
+    bool UiReady() const { return FUiReady; }
+    int HotKeyCommand() const { return FHotKeyCommand; }
+    // The capture without (0) or with CAPTUREBLT, as on a platform of another version.
+    void UseCaptureFlag(DWORD Flag) { FDisplay.UseCaptureFlag(Flag); }
 
     // Hotkeys and commands.
     void RegisterHotKeys();
     void UnregisterHotKeys();
     void SetMode(int Mode);
     void TogglePause();
+    // The readout's colour and the paused label for the present pause state.
+    void ShowPauseView();
 
     // Magnifier window (the window tree of FormCreate steps 16 and 19).
     void CreateMagnifier();
@@ -151,34 +120,16 @@ public:
 
     const std::vector<std::string>& Positions() const { return FPositions; }
 
-    // The state, in the order the program's documentation lists it. The windows, the bitmaps and the
-    // display library are owned here and released by FreeOwned in this order: FHorzLine, FVertLine,
-    // FMagnifier (with the controls it owns, which the raw fields below only name), FCapture,
-    // FSmoothBitmap, FDwmLib.
-    forms::TTimer RunningTimer{10, true};
-    bool FShown = false;
-    DWORD FCaptureFlag = 0;
-    TPoint FLastCursor{};
-    TPoint FCrossPos{};
-    int FWinVersion = 0;
-    int FTickCount = 0;
+    // The magnifier's state, still the controller's. The windows, the bitmaps and the display library are
+    // released by FreeOwned in this order: the lines, FMagnifier (with the controls it owns, which the
+    // raw fields below only name), FCapture, FSmoothBitmap, the display library.
     TPoint FCursorDrawPos{};
-    forms::TFreeLibrary FDwmLib;
-    bool FPhysicalApis = false;
-    TDwmIsCompositionEnabled FDwmIsCompositionEnabled = nullptr;
-    TWindowFromPhysicalPoint FWindowFromPhysicalPoint = nullptr;
-    TGetPhysicalCursorPos FGetPhysicalCursorPos = nullptr;
-    TSetPhysicalCursorPos FSetPhysicalCursorPos = nullptr;
-    TDwmGetWindowAttribute FDwmGetWindowAttribute = nullptr;
-    int FDpi = 0;
     TColor FLineColor = 0;
     int FPanelSize = 0;
     int FZoom = 0;
     bool FShowCursor = false;
     bool FZoomCursor = false;
     bool FSmooth = false;
-    std::unique_ptr<forms::TForm> FHorzLine;
-    std::unique_ptr<forms::TForm> FVertLine;
     std::unique_ptr<forms::TForm> FMagnifier;
     forms::TPaintBox* FZoomBox = nullptr;    // owned by FMagnifier
     forms::TPanel* FFramePanel = nullptr;    // owned by FMagnifier
@@ -187,33 +138,43 @@ public:
     forms::TPanel* FHelpRows[6] = {};        // owned by FMagnifier
     forms::TLabel* FPausedLabel = nullptr;   // owned by FMagnifier
     forms::TPanel* FCoordPanel = nullptr;    // owned by FMagnifier
-    bool FLinesShown = false;
     std::unique_ptr<forms::TBitmap> FCapture;
     std::unique_ptr<forms::TBitmap> FSmoothBitmap;
     TZoomFrame FZoomFrame;                   // the zoom box paint's memory (magnifier/Painting.cpp)
-    int FMode = 0;
-    int FLineWidth = 0;
-    int FHotKeyCommand = 0;
-    bool FPaused = false;
-    int FTaskbarHeight = 0;
     int FMinScreenWidth = 0;
     int FMinScreenHeight = 0;
     int FMaxPanelWidth = 0;
     int FMaxPanelHeight = 0;
     std::string FPauseRowText;  // UTF-8
-    bool FUiReady = false;
 
 protected:
     void CreateParams(forms::TCreateParams& Params) override;
     LRESULT HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The tick's targets: the magnifier's window, its readout and its zoom box.
+    HWND MagnifierWindow() override;
+    void WriteReadout(const std::string& Text) override;
+    void PaintAt(TPoint Pointer) override;
+
     // Frees the line windows, the magnifier with its controls, the capture bitmaps and the late-bound
     // display library in the order given above: FormDestroy's work after the hotkeys, and the
     // destructor's for whatever is left.
     void FreeOwned() noexcept;
 
     const std::vector<std::string> FPositions;
+
+    // The controller's own state, in the order the program's documentation lists it.
+    forms::TTimer RunningTimer{10, true};
+    bool FShown = false;
+    int FMode = 0;
+    int FHotKeyCommand = 0;
+    bool FPaused = false;
+    bool FUiReady = false;
+    // The objects it owns: the display service first, which the lines read.
+    TDisplay FDisplay;
+    THotKeys FHotKeys;
+    std::unique_ptr<TLines> FLines;
 };
 
 }  // namespace tq

@@ -35,10 +35,10 @@ void TMainForm::CreateHelpRows() {
         Row = Magnifier.Adopt(std::make_unique<TPanel>(&Info));
         Row->SetBevelInner(forms::TBevelCut::bvNone);
         Row->SetBevelOuter(forms::TBevelCut::bvNone);
-        Row->SetHeight(Scaled(kHelpRowHeight));
+        Row->SetHeight(FDisplay.Scaled(kHelpRowHeight));
         Row->SetColor(Info.Color());
         Row->Font().SetName(kHelpRowFontName);
-        Row->Font().SetHeight(Scaled(kHelpRowFontHeight));
+        Row->Font().SetHeight(FDisplay.Scaled(kHelpRowFontHeight));
         Row->Font().SetColor(kHelpRowTextColor);
         Row->Font().SetBold(true);
         Row->SetAlignment(forms::TAlignment::taLeftJustify);
@@ -46,7 +46,7 @@ void TMainForm::CreateHelpRows() {
     }
     // The rows name their fixed combinations whatever the registration gave; only the close row
     // depends on it (without Esc the crosshair is closed by starting it again).
-    const THelpRowTexts Texts = ComposeHelpRows(FMinScreenWidth, IsHotKeyRegistered(HotKeyIds[0]),
+    const THelpRowTexts Texts = ComposeHelpRows(FMinScreenWidth, FHotKeys.EscIsOurs(),
                                                 PauseKeyTextPosition(Positions()));
     for (int I = 0; I < kHelpRowCount; ++I) FHelpRows[I]->SetCaption(forms::Widen(Texts.Rows[I]));
     FPauseRowText = Texts.PauseRowText;
@@ -75,7 +75,7 @@ void TMainForm::UpdateHelpRows() {
 
         const int ClientWidth = Must(FMagnifier, "magnifier").ClientWidth();
         Must(FPausedLabel, "paused label")
-            .SetLeft(PausedLabelLeft(FMode, ClientWidth, [this](int32_t V) { return Scaled(V); }));
+            .SetLeft(PausedLabelLeft(FMode, ClientWidth, [this](int32_t V) { return FDisplay.Scaled(V); }));
     });
 }
 

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "controller/MainForm.h"
-#include "controller/core/LineGeometry.h"
 #include "forms/Controls.h"
 #include "forms/Screen.h"
 #include "magnifier/core/HelpText.h"
@@ -19,7 +18,6 @@ using forms::TPanel;
 
 namespace {
 
-constexpr wchar_t kTaskbarClass[] = L"Shell_TrayWnd";
 constexpr wchar_t kMagnifierFontName[] = L"Tahoma";
 constexpr int kMagnifierFontHeight = -11;  // for 96 pixels per inch, like every length here
 
@@ -41,37 +39,6 @@ private:
 
 }  // namespace
 
-void GetTaskbarRect(TRect& R) {
-    // Platform calls only: nothing here throws.
-    R = kNoTaskbarRect;
-    if (const HWND Taskbar = FindWindowW(kTaskbarClass, nullptr)) {
-        RECT Rect{R.Left, R.Top, R.Right, R.Bottom};
-        GetWindowRect(Taskbar, &Rect);  // on failure the rectangle keeps what it holds
-        R = TRect{Rect.left, Rect.top, Rect.right, Rect.bottom};
-    }
-}
-
-int TMainForm::GetTaskbarHeight() {
-    // A failure gives 0: no taskbar is kept free.
-    return IgnoreFailure(0, [&] {
-        TRect Taskbar;
-        GetTaskbarRect(Taskbar);
-        if (!IsHorizontalTaskbar(Taskbar)) return 0;
-        // A centre outside every monitor belongs to the first one, like a self-hiding taskbar's.
-        const TPoint Centre = TaskbarCentre(Taskbar);
-        TRect Monitor;
-        MonitorRectAt(Centre.X, Centre.Y, Monitor);
-        return TaskbarHeight(Taskbar, Monitor);
-    });
-}
-
-void GetMinScreenSize(TPoint& S) {
-    IgnoreFailure([&] {
-        S = TPoint{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        S = MinScreenSize(S, forms::Screen.MonitorRects());
-    });
-}
-
 void TMainForm::CreateMagnifier() {
     // Not a child of the controller's form: the controller frees it in FormDestroy, with its controls.
     auto Owned = std::make_unique<TMagnifierForm>();
@@ -79,7 +46,7 @@ void TMainForm::CreateMagnifier() {
     FMagnifier = std::move(Owned);
     Magnifier->SetBorderStyle(forms::TBorderStyle::bsNone);
     Magnifier->Font().SetName(kMagnifierFontName);
-    Magnifier->Font().SetHeight(Scaled(kMagnifierFontHeight));
+    Magnifier->Font().SetHeight(FDisplay.Scaled(kMagnifierFontHeight));
 
     // The bare window gets its size and home now; the information panel does not exist yet.
     PlaceMagnifier(false);
@@ -103,17 +70,17 @@ void TMainForm::CreateMagnifier() {
     FInfoPanel->SetBevelInner(TBevelCut::bvNone);
     FInfoPanel->SetBevelOuter(TBevelCut::bvNone);
     FInfoPanel->SetColor(kInfoPanelColor);
-    FInfoPanel->SetHeight(InfoPanelHeight(FMode, [this](int32_t V) { return Scaled(V); }));
+    FInfoPanel->SetHeight(InfoPanelHeight(FMode, [this](int32_t V) { return FDisplay.Scaled(V); }));
     FInfoPanel->SetAlign(TAlign::alBottom);
 
     FCoordPanel = Magnifier->Adopt(std::make_unique<TPanel>(FInfoPanel));
-    FCoordPanel->SetHeight(Scaled(kCoordPanelHeight));
+    FCoordPanel->SetHeight(FDisplay.Scaled(kCoordPanelHeight));
     FCoordPanel->SetBevelInner(TBevelCut::bvNone);
     FCoordPanel->SetBevelOuter(TBevelCut::bvRaised);
     FCoordPanel->SetColor(kCoordPanelColor);
     FCoordPanel->SetAlign(TAlign::alTop);
     FCoordPanel->Font().SetName(kMagnifierFontName);
-    FCoordPanel->Font().SetHeight(Scaled(kMagnifierFontHeight));
+    FCoordPanel->Font().SetHeight(FDisplay.Scaled(kMagnifierFontHeight));
     FCoordPanel->Font().SetBold(true);
     FCoordPanel->Font().SetColor(0);
     FCoordPanel->SetDoubleBuffered(true);  // the readout changes at the timer's rate
@@ -122,11 +89,11 @@ void TMainForm::CreateMagnifier() {
     FPausedLabel = Magnifier->Adopt(std::make_unique<forms::TLabel>(FCoordPanel));
     FPausedLabel->SetVisible(false);
     FPausedLabel->SetHeight(FCoordPanel->Height());
-    FPausedLabel->SetWidth(Scaled(kPausedLabelWidth));
+    FPausedLabel->SetWidth(FDisplay.Scaled(kPausedLabelWidth));
     FPausedLabel->SetTransparent(true);
     FPausedLabel->SetAutoSize(true);
-    FPausedLabel->SetTop(Scaled(kPausedLabelInset));
-    FPausedLabel->SetLeft(Scaled(kPausedLabelInset));
+    FPausedLabel->SetTop(FDisplay.Scaled(kPausedLabelInset));
+    FPausedLabel->SetLeft(FDisplay.Scaled(kPausedLabelInset));
     // A copy: the label stays black when the pause recolours the bar's font.
     FPausedLabel->Font() = FCoordPanel->Font();
     FPausedLabel->SetCaption(forms::Widen(kPausedCaption));
@@ -141,8 +108,8 @@ void TMainForm::CreateZoomBox() {
 
 void TMainForm::SizeMagnifier(int AWidth, int AHeight) {
     IgnoreFailure([&] {
-        const TScaleFn Scale = [this](int32_t V) { return Scaled(V); };
-        const TMagnifierMetrics Metrics{FPanelSize, FTaskbarHeight, FMaxPanelWidth, FMaxPanelHeight};
+        const TScaleFn Scale = [this](int32_t V) { return FDisplay.Scaled(V); };
+        const TMagnifierMetrics Metrics{FPanelSize, FDisplay.TaskbarHeight(), FMaxPanelWidth, FMaxPanelHeight};
         const TSize Wanted = MagnifierSize(FMode, AWidth, AHeight, Metrics, Scale);
         forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
         // Called at every paint: the window is touched only when its size must change, and it keeps
@@ -157,7 +124,7 @@ void TMainForm::SizeMagnifier(int AWidth, int AHeight) {
 }
 
 void TMainForm::SizeMagnifierAt(TPoint Pointer, TRect& Monitor) {
-    MonitorRectAt(Pointer.X, Pointer.Y, Monitor);
+    FDisplay.MonitorRectAt(Pointer.X, Pointer.Y, Monitor);
     // One more than the monitor's width and height, as every caller passes them.
     SizeMagnifier(Monitor.Right - Monitor.Left + 1, Monitor.Bottom - Monitor.Top + 1);
 }
@@ -166,20 +133,14 @@ void TMainForm::PlaceMagnifier(bool Refresh) {
     IgnoreFailure([&] {
         TPoint Pointer;
         TRect Monitor;
-        GetCursorPoint(Pointer);
+        FDisplay.GetCursorPoint(Pointer);
         SizeMagnifierAt(Pointer, Monitor);
         forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
         const TSize Size{Magnifier.Width(), Magnifier.Height()};
-        const TBounds Place = MagnifierPlacement(FMode, Pointer, Monitor, Size, FTaskbarHeight);
+        const TBounds Place = MagnifierPlacement(FMode, Pointer, Monitor, Size, FDisplay.TaskbarHeight());
         Magnifier.SetBounds(Place.Left, Place.Top, Place.Width, Place.Height);
         if (Refresh) {
-            forms::TForm& HorzLine = Must(FHorzLine, "horizontal line");
-            forms::TForm& VertLine = Must(FVertLine, "vertical line");
-            const TLineSet Shown = LinesShownInMode(FMode);
-            HorzLine.SetVisible(Shown.Horz);
-            VertLine.SetVisible(Shown.Vert);
-            if (HorzLine.Visible()) HorzLine.Repaint();
-            if (VertLine.Visible()) VertLine.Repaint();
+            Must(FLines, "lines").ShowModeAndRepaint(FMode);
             // The zoom box paints at once, and may size and move the window again.
             Must(FZoomBox, "zoom box").Repaint();
         }

@@ -70,23 +70,6 @@ struct TColourUnlessShown {
 
 }  // namespace
 
-int GetWindowsVersionClass() {
-    // Nothing here throws: a failed query gives -1.
-    OSVERSIONINFOA Info{};
-    Info.dwOSVersionInfoSize = sizeof Info;  // 148
-#if defined(__GNUC__)  // GCC and clang: the query is deprecated, and still the one that answers
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-    if (!GetVersionExA(&Info)) return -1;
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-    const std::string_view ServicePack(Info.szCSDVersion, strnlen(Info.szCSDVersion, sizeof Info.szCSDVersion));
-    return WindowsVersionClassOf(
-        TVersionReport{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion, ServicePack});
-}
-
 void TMainForm::CreateCaptureBitmaps() {
     // Both start empty; every paint gives them the size it needs, and only when that differs.
     FCapture = std::make_unique<forms::TBitmap>();
@@ -117,7 +100,7 @@ void TMainForm::ZoomBoxPaint(void*) {
         if (Direct && FZoomFrame.TickPointer) {
             P = *FZoomFrame.TickPointer;  // the tick has just read it
         } else {
-            GetCursorPoint(P);
+            FDisplay.GetCursorPoint(P);
         }
         TRect R;
         SizeMagnifierAt(P, R);
@@ -125,9 +108,9 @@ void TMainForm::ZoomBoxPaint(void*) {
         // The magnifier goes to the pointer's monitor, then out of the pointer's way; each move
         // keeps its size. Both can happen in one paint.
         forms::TForm& Magnifier = forms::Must(FMagnifier, "magnifier");
-        if (const auto To = MonitorMoveTarget(R, Magnifier.Bounds(), P, FTaskbarHeight))
+        if (const auto To = MonitorMoveTarget(R, Magnifier.Bounds(), P, FDisplay.TaskbarHeight()))
             Magnifier.SetBounds(To->X, To->Y, Magnifier.Width(), Magnifier.Height());
-        if (const auto To = FlightTarget(R, Magnifier.Bounds(), P, FMode, FTaskbarHeight))
+        if (const auto To = FlightTarget(R, Magnifier.Bounds(), P, FMode, FDisplay.TaskbarHeight()))
             Magnifier.SetBounds(To->X, To->Y, Magnifier.Width(), Magnifier.Height());
 
         forms::TPaintBox& Box = forms::Must(FZoomBox, "zoom box");
@@ -167,12 +150,12 @@ void TMainForm::ZoomBoxPaint(void*) {
         const bool CopyCoversAll = CopyCoversCapture(G, Copy);
         if (!CopyCoversAll) Clear();
         if (Copy && !BitBlt(CaptureCanvas.Handle(), Copy->Left, Copy->Top, Copy->Width, Copy->Height, Screen.Get(),
-                            G.Origin.X + Copy->Left, G.Origin.Y + Copy->Top, kSrcCopy | FCaptureFlag) &&
+                            G.Origin.X + Copy->Left, G.Origin.Y + Copy->Top, kSrcCopy | FDisplay.CaptureFlag()) &&
             CopyCoversAll)
             Clear();
 
         // Without CAPTUREBLT the layered line windows are not in the capture: draw the lines.
-        const TMark Lines = CrosshairLines(G, FMode, FCaptureFlag, FPaused, FCrossPos, FLineColor);
+        const TMark Lines = CrosshairLines(G, FMode, FDisplay.CaptureFlag(), FPaused, FLines != nullptr ? FLines->CrossPos() : TPoint{-1, -1}, FLineColor);
         if (Lines.Count > 0) DrawXorMark(CaptureCanvas, Lines);
 
         switch (CaptureMarkRow(FShowCursor, FZoomCursor, FPaused, FMode, FZoom)) {

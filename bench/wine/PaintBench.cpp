@@ -54,7 +54,7 @@ std::unique_ptr<TMainForm> MakeController(const TLayout& L, int Zoom, bool Smoot
                              " 255 " + std::to_string(L.Mode) + " 1 " + (Cursor ? "1" : "0") + " 0 " +
                              (Smooth ? "1" : "0");
     auto Form = TMainForm::Create(SplitCommandLine(Line));
-    Form->RunningTimer.SetEnabled(false);  // only the benchmark paints
+    Form->Timer().SetEnabled(false);  // only the benchmark paints
     Form->FormShow(Form.get());
     Form->Show();
     SetCursorPos(kPointer.X, kPointer.Y);

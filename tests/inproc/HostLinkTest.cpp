@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>  // E2E.h uses std::exchange
 
+#include "controller/HostLink.h"
 #include "controller/core/Commands.h"
 #include "tests/e2e/E2E.h"
 #include "tests/inproc/ControllerFixture.h"
@@ -31,7 +32,7 @@ TEST_F(HostLinkTest, AModeKeyDoesNotWaitForAHungHost) {
     TMainForm& F = Start(Positions(2), 600, 400);
     F.FormShow(&F);
     Pump(100);
-    ASSERT_EQ(F.FCrossPos, (TPoint{600, 400}));
+    ASSERT_EQ(F.Lines()->CrossPos(), (TPoint{600, 400}));
     // An earlier test's end may have left its quit message for the loop above.
     forms::Application.ResetTerminated();
 
@@ -48,14 +49,14 @@ TEST_F(HostLinkTest, AModeKeyDoesNotWaitForAHungHost) {
         QueryPerformanceCounter(&Start);
         SendMessageW(F.Handle(), WM_HOTKEY, 0, HotKeyLParam(kModControlShift, S.Key));
         const double Handler = MsSince(Start);
-        EXPECT_EQ(F.FMode, S.Mode);
+        EXPECT_EQ(F.Mode(), S.Mode);
         SetCursorPos(S.Pointer.X, S.Pointer.Y);
-        while (F.FCrossPos != S.Pointer && MsSince(Start) < 2000) {
+        while (F.Lines()->CrossPos() != S.Pointer && MsSince(Start) < 2000) {
             forms::Application.ProcessMessages();
             Sleep(1);
         }
         const double Still = MsSince(Start);
-        EXPECT_EQ(F.FCrossPos, S.Pointer) << "the lines did not follow the pointer";
+        EXPECT_EQ(F.Lines()->CrossPos(), S.Pointer) << "the lines did not follow the pointer";
         EXPECT_LT(Handler, 1000.0) << "the mode key waited for the host";
         std::printf("[ measure  ] %s with the host hung: the handler %.1f ms, the lines on the moved pointer %.1f ms "
                     "after the key\n",
@@ -105,7 +106,7 @@ TEST_F(HostLinkTest, EscWaitsForTheHostWithoutStandingInTheWayOfItsTexts) {
     const double Esc = MsSince(Start);
     EXPECT_TRUE(forms::Application.Terminated());
     EXPECT_EQ(Host.Texts(), std::vector<std::string>{"TQCH_999"});
-    EXPECT_TRUE(F.FPaused) << "the host's text was not handled while Esc waited";
+    EXPECT_TRUE(F.Paused()) << "the host's text was not handled while Esc waited";
     EXPECT_LT(Esc, 2000.0) << "Esc's wait stood in the way of the host's text";
     SetWindowLongPtrW(Host.Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gHostProc));
 }

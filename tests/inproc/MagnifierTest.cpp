@@ -28,8 +28,8 @@ protected:
 TEST_F(MagnifierTest, TheWindowTree) {
     TMainForm& F = Start(Positions(2));
     ASSERT_NE(F.FMagnifier, nullptr);
-    ASSERT_TRUE(F.FUiReady);
-    EXPECT_EQ(F.FTaskbarHeight, 0);
+    ASSERT_TRUE(F.UiReady());
+    EXPECT_EQ(F.Display().TaskbarHeight(), 0);
     EXPECT_EQ(F.FMinScreenWidth, 1920);
     EXPECT_EQ(F.FMinScreenHeight, 1080);
     EXPECT_EQ(F.FMaxPanelWidth, 900);
@@ -120,7 +120,7 @@ TEST_F(MagnifierTest, ShapeAndPlacePerMode) {
     for (const ShapeCase& C : Cases) {
         SCOPED_TRACE(C.Name);
         TMainForm& F = Start(Positions(C.Mode, C.SizeCode));
-        ASSERT_TRUE(F.FUiReady);
+        ASSERT_TRUE(F.UiReady());
         EXPECT_EQ(F.FMagnifier->Bounds(), C.Window);
         EXPECT_EQ(F.FZoomBox->Bounds(), C.ZoomBox);
         EXPECT_EQ(F.FInfoPanel->Height(), C.InfoHeight);
@@ -201,16 +201,13 @@ TEST_F(MagnifierTest, PositionElevenGivesThePauseKeyText) {
     }
 }
 
-TEST_F(MagnifierTest, UpdateHelpRowsWaitsForTheControllerToBeReady) {
+TEST_F(MagnifierTest, TheHelpRowsFollowTheModeOnceTheControllerIsReady) {
     TMainForm& F = Start(Positions(2));
-    F.FUiReady = false;
-    F.FMode = 0;
-    F.UpdateHelpRows();
+    ASSERT_TRUE(F.UiReady());
     EXPECT_EQ(F.FHelpRows[0]->Caption(), kPauseRow);
     EXPECT_TRUE(F.FHelpRows[3]->Visible());
     EXPECT_EQ(F.FPausedLabel->Left(), 3);
-    F.FUiReady = true;
-    F.UpdateHelpRows();
+    F.SetMode(0);
     EXPECT_EQ(F.FHelpRows[0]->Alignment(), TAlignment::taCenter);
     EXPECT_FALSE(F.FHelpRows[3]->Visible());
     EXPECT_EQ(F.FPausedLabel->Left(), (F.FMagnifier->ClientWidth() - 250) / 2);

@@ -270,11 +270,10 @@ std::unique_ptr<TMainForm> MakePainter(const PaintSetup& S) {
          << S.ZoomCursor << " " << S.Smooth;
     auto Form = TMainForm::Create(SplitCommandLine(Line.str()));
     // The test paints by itself: no ticks, and no line windows over the pattern.
-    Form->RunningTimer.SetEnabled(false);
+    Form->Timer().SetEnabled(false);
     Form->FormShow(Form.get());
     Form->Show();
-    if (Form->FHorzLine) Form->FHorzLine->Hide();
-    if (Form->FVertLine) Form->FVertLine->Hide();
+    if (Form->Lines() != nullptr) Form->Lines()->HideWindows();
     Application.ProcessMessages();
     return Form;
 }
@@ -286,6 +285,20 @@ Picture PaintAt(TMainForm& Form, TPoint P) {
     forms::Must(Form.FZoomBox, "zoom box").Repaint();
     Application.ProcessMessages();
     return ReadWindow(Form.FZoomBox->Handle());
+}
+
+// Pauses the crosshair with its crossing point at Cross: the pointer goes there, the running crosshair
+// follows it (a forced tick, or the forced tick of continuing), then pauses; the lines are hidden again.
+void PauseAt(TMainForm& Form, TPoint Cross) {
+    SetCursorPos(Cross.X, Cross.Y);
+    if (Form.Paused()) {
+        Form.TogglePause();
+    } else {
+        Form.Tick(true);
+    }
+    Form.TogglePause();
+    Form.Lines()->HideWindows();
+    Application.ProcessMessages();
 }
 
 TCaptureGeometry GeometryOf(TMainForm& Form, TPoint P) {
@@ -327,7 +340,7 @@ TEST_P(PaintingZoom, ShowsThePatternEnlarged) {
         EXPECT_EQ(Form->FSmoothBitmap->Width(), 0) << "stays empty while smooth zoom is off";
     }
     // Under this system the capture includes layered windows, so no lines are drawn into it.
-    ASSERT_EQ(Form->FCaptureFlag, kCaptureBlt);
+    ASSERT_EQ(Form->Display().CaptureFlag(), kCaptureBlt);
     const Picture Cap = ExpectedCapture(Pattern, G);
     const Picture Expected = C.Smooth ? EnlargeSmooth(Cap, C.Zoom, Shown.Width, Shown.Height)
                                       : EnlargeSquare(Cap, C.Zoom, Shown.Width, Shown.Height);
@@ -343,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Painting, PaintingZoom,
 
 TEST_F(Painting, LinesThroughTheLivePointerWithoutCaptureBlt) {
     auto Form = MakePainter(PaintSetup{.Zoom = 3});
-    Form->FCaptureFlag = 0;  // as on Windows XP (version class 6)
+    Form->UseCaptureFlag(0);  // as on Windows XP (version class 6)
     const Picture Shown = PaintAt(*Form, P);
     const TCaptureGeometry G = GeometryOf(*Form, P);
     Picture Cap = ExpectedCapture(Pattern, G);
@@ -355,11 +368,10 @@ TEST_F(Painting, LinesThroughTheLivePointerWithoutCaptureBlt) {
 
 TEST_F(Painting, PausedTheLinesFollowTheFrozenPointAndTheCrossMarksThePointer) {
     auto Form = MakePainter(PaintSetup{.Zoom = 2});
-    Form->FCaptureFlag = 0;
-    Form->FPaused = true;
+    Form->UseCaptureFlag(0);
     const TCaptureGeometry G = GeometryOf(*Form, P);
     // Left of the capture, within its rows: only the horizontal line.
-    Form->FCrossPos = TPoint{G.Origin.X - 30, G.Origin.Y + 12};
+    PauseAt(*Form, TPoint{G.Origin.X - 30, G.Origin.Y + 12});
     const Picture Shown = PaintAt(*Form, P);
     Picture Cap = ExpectedCapture(Pattern, G);
     XorRow(Cap, 12, 0, G.Width - 1, kLineXor);
@@ -368,7 +380,7 @@ TEST_F(Painting, PausedTheLinesFollowTheFrozenPointAndTheCrossMarksThePointer) {
     EXPECT_TRUE(SamePicture(EnlargeSquare(Cap, 2, Shown.Width, Shown.Height), Shown));
 
     // Above the capture, within its columns: only the vertical line.
-    Form->FCrossPos = TPoint{G.Origin.X + 7, G.Origin.Y - 1};
+    PauseAt(*Form, TPoint{G.Origin.X + 7, G.Origin.Y - 1});
     const Picture Shown2 = PaintAt(*Form, P);
     Picture Cap2 = ExpectedCapture(Pattern, G);
     XorColumn(Cap2, 7, 0, G.Height - 1, kLineXor);
@@ -524,8 +536,8 @@ TEST(PaintingVersion, WineReportsWindows7SoTheCaptureTakesLayeredWindows) {
     // This Wine reports version 6.1 unless a program is set to an older one.
     EXPECT_EQ(GetWindowsVersionClass(), 7);
     auto Form = MakePainter(PaintSetup{});
-    EXPECT_EQ(Form->FWinVersion, 7);
-    EXPECT_EQ(Form->FCaptureFlag, kCaptureBlt);
+    EXPECT_EQ(Form->Display().WinVersion(), 7);
+    EXPECT_EQ(Form->Display().CaptureFlag(), kCaptureBlt);
 }
 
 // ---- Leaks -------------------------------------------------------------------------------------------
@@ -678,8 +690,8 @@ TEST_F(Painting, AScreenThatChangesUnderAStillPointerShowsAtTheNextIdleRefresh) 
     };
     const auto Shown = [&] { return ReadWindow(Form->FZoomBox->Handle()); };
     SetCursorPos(P.X, P.Y);
-    Form->RunningTimerTimer(nullptr);  // a forced tick: the pointer now stands still
-    Form->FTickCount = 0;
+    Form->Tick(true);  // a forced tick: the pointer now stands still
+    Form->Lines()->RestartCount();
     EXPECT_TRUE(SamePicture(Expected(), Shown()));
 
     for (const int Variant : {1, 0, 2}) {
@@ -689,10 +701,10 @@ TEST_F(Painting, AScreenThatChangesUnderAStillPointerShowsAtTheNextIdleRefresh) 
         const Picture Now = Expected();
         ASSERT_FALSE(SamePicture(Old, Now)) << "the pattern did not change";
         // Ticks 1 to 9 of a still pointer refresh nothing; the tenth does and shows the new screen.
-        for (int Tick = 1; Tick <= 9; ++Tick) Form->RunningTimerTimer(&Form->RunningTimer);
+        for (int Tick = 1; Tick <= 9; ++Tick) Form->Tick(false);
         EXPECT_TRUE(SamePicture(Old, Shown())) << "variant " << Variant;
-        Form->RunningTimerTimer(&Form->RunningTimer);
-        EXPECT_EQ(Form->FTickCount, 0);
+        Form->Tick(false);
+        EXPECT_EQ(Form->Lines()->TickCount(), 0);
         EXPECT_TRUE(SamePicture(Now, Shown())) << "variant " << Variant << ": a stale picture";
     }
     Pattern.SetVariant(0);
@@ -765,12 +777,11 @@ TEST_F(Painting, TheLayoutIsReadOnceAndAgainAfterTheDisplayChanged) {
     const uint64_t Reads = forms::Screen.LayoutReads();
     for (int i = 0; i < 5; ++i) {
         RefreshAt(*Form, TPoint{P.X + i, P.Y - i});
-        Form->RunningTimerTimer(nullptr);
+        Form->Tick(true);
     }
     EXPECT_EQ(forms::Screen.LayoutReads(), Reads) << "read again without a display change";
     // The ticks showed the lines; off the pattern with them again.
-    Form->FHorzLine->Hide();
-    Form->FVertLine->Hide();
+    Form->Lines()->HideWindows();
     for (const UINT Message : {WM_DISPLAYCHANGE, WM_SETTINGCHANGE}) {
         const uint64_t Before = forms::Screen.LayoutReads();
         SendMessageW(Form->Handle(), Message, 0, 0);
