@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ErrorPolicy.h"
+#include "base/Protocol.h"
 #include "controller/HostLink.h"
 #include "controller/MainForm.h"
 #include "controller/core/HostText.h"

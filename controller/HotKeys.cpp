@@ -9,7 +9,6 @@
 #include "controller/HostLink.h"
 #include "controller/MainForm.h"
 #include "forms/Controls.h"
-#include "magnifier/core/HelpText.h"
 
 namespace tq {
 
@@ -124,8 +123,7 @@ void TMainForm::TogglePause() {
 
 void TMainForm::ShowPauseView() {
     const TPauseView View = PauseView(FPaused);
-    Must(FCoordPanel, "coordinate bar").Font().SetColor(View.ReadoutColor);
-    Must(FPausedLabel, "paused label").SetVisible(View.LabelVisible);
+    Must(FMagnifier, "magnifier").ShowPauseView(View.ReadoutColor, View.LabelVisible);
 }
 
 }  // namespace tq

@@ -3,18 +3,13 @@
 
 #include "controller/MainForm.h"
 
-#include "forms/Controls.h"
-
-#include <algorithm>
 #include <utility>
 
-#include "controller/core/Display.h"
-#include "controller/core/LineGeometry.h"
+#include "base/ErrorPolicy.h"
+#include "base/Protocol.h"
 #include "controller/core/Settings.h"
-#include "forms/Graphics.h"
+#include "forms/Controls.h"
 #include "forms/Screen.h"
-#include "magnifier/core/PaintGeometry.h"
-#include "magnifier/core/Placement.h"
 
 namespace tq {
 
@@ -24,7 +19,6 @@ namespace {
 
 constexpr DWORD kControllerExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;  // 0x00000088
 constexpr LONG kNoActivateExStyle = WS_EX_NOACTIVATE;                   // 0x08000000
-constexpr UINT kShowNoMoveNoSize = SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE;  // 0x43
 constexpr UINT kHideApplicationWindow =
     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;  // 0x97
 
@@ -95,29 +89,24 @@ void TMainForm::FormCreate(void*) {
         FPaused = false;
         FDisplay.ReadTaskbarHeight();
         IgnoreFailure([&] { FDisplay.ReloadDisplayApis(); });
-        const TSettings settings = ReadSettings(FPositions);
-        FZoom = settings.Zoom;
-        FPanelSize = settings.PanelSize;
-        FLineColor = settings.LineColor;
-        FMode = settings.Mode;
-        FShowCursor = settings.ShowCursor;
-        FZoomCursor = settings.ZoomCursor;
-        FSmooth = settings.Smooth;
+        const TSettings Settings = ReadSettings(FPositions);
+        FMode = Settings.Mode;
         FDisplay.ReadMinScreenSize();
-        FMinScreenWidth = FDisplay.MinScreenSize().X;
-        FMinScreenHeight = FDisplay.MinScreenSize().Y;
-        FMaxPanelWidth = MaxPanelWidth(FMinScreenWidth);
-        FMaxPanelHeight = MaxPanelHeight(FMinScreenHeight, FDisplay.TaskbarHeight());
         FDisplay.ReadVersion();
-        FInfoPanel = nullptr;
-        CreateMagnifier();
+        // The magnifier is placed before the controller's window exists.
+        FMagnifier = std::make_unique<TMagnifier>(
+            FDisplay, static_cast<const TTrackingView&>(*this),
+            TPaintSettings{Settings.Zoom, Settings.LineColor, Settings.ShowCursor, Settings.ZoomCursor, Settings.Smooth},
+            Settings.PanelSize);
+        FMagnifier->CreateMagnifier();
         FHotKeyCommand = 0;
         RegisterHotKeys();  // the controller's window comes into being here
-        CreateHelpRows();
-        CreateZoomBox();
-        FLines = std::make_unique<TLines>(FDisplay, settings.LineColor, settings.LineWidth);
+        // The help rows need to know whether Esc is ours.
+        FMagnifier->CreateHelpRows(FHotKeys.EscIsOurs(), PauseKeyTextPosition(FPositions));
+        FMagnifier->CreateZoomBox();
+        FLines = std::make_unique<TLines>(FDisplay, Settings.LineColor, Settings.LineWidth);
         FLines->CreateWindows();
-        CreateCaptureBitmaps();
+        FMagnifier->CreateCaptureBitmaps();
         Application.OnDeactivate = [this](void* Sender) { AppDeactivate(Sender); };
         FUiReady = true;
         UpdateHelpRows();
@@ -146,13 +135,7 @@ void TMainForm::ShowWindows() {
         TLines& Lines = forms::Must(FLines, "lines");
         if (Lines.Shown()) return;
         Lines.ShowForMode(FMode);
-        forms::Must(FMagnifier, "magnifier").SetVisible(true);
-        IgnoreFailure([&] {
-            SetWindowLongW(FMagnifier->Handle(), GWL_EXSTYLE, kNoActivateExStyle);
-        });
-        IgnoreFailure([&] {
-            SetWindowPos(FMagnifier->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kShowNoMoveNoSize);
-        });
+        forms::Must(FMagnifier, "magnifier").Show();
         Lines.StartTracking();
     });
 }
@@ -169,27 +152,34 @@ void TMainForm::Tick(bool Forced) {
 
 HWND TMainForm::MagnifierWindow() { return forms::Must(FMagnifier, "magnifier").Handle(); }
 
-void TMainForm::WriteReadout(const std::string& Text) {
-    forms::Must(FCoordPanel, "coordinate bar").SetCaptionNow(forms::Widen(Text));
+void TMainForm::WriteReadout(const std::string& Text) { forms::Must(FMagnifier, "magnifier").WriteReadout(Text); }
+
+void TMainForm::PaintAt(TPoint Pointer) { forms::Must(FMagnifier, "magnifier").PaintAt(Pointer); }
+
+TPoint TMainForm::CrossPos() const { return FLines != nullptr ? FLines->CrossPos() : TPoint{-1, -1}; }
+
+void TMainForm::PlaceMagnifier(bool Refresh) {
+    IgnoreFailure([&] {
+        TMagnifier& Magnifier = forms::Must(FMagnifier, "magnifier");
+        Magnifier.PlaceMagnifier();
+        if (Refresh) {
+            forms::Must(FLines, "lines").ShowModeAndRepaint(FMode);
+            // The zoom box paints at once, and may size and move the window again.
+            Magnifier.RepaintZoomBox();
+        }
+    });
 }
 
-void TMainForm::PaintAt(TPoint Pointer) {
-    // ZoomBoxPaint runs now, straight on the box's window and with the tick's pointer.
-    forms::TPaintBox& Box = forms::Must(FZoomBox, "zoom box");
-    FZoomFrame.TickPointer = Pointer;
-    struct TForget {
-        TZoomFrame& Frame;
-        ~TForget() { Frame.TickPointer.reset(); }
-    } Forget{FZoomFrame};
-    Box.PaintDirect();
+void TMainForm::UpdateHelpRows() {
+    if (!FUiReady) return;
+    if (FMagnifier != nullptr) FMagnifier->UpdateHelpRows();
 }
 
 void TMainForm::AppDeactivate(void*) {
     IgnoreFailure([&] {
         // The platform has just taken our windows out of the top-most band; lift the magnifier above
         // the program that became active.
-        if (FMagnifier != nullptr && FMagnifier->Visible())
-            SetWindowPos(FMagnifier->Handle(), HWND_TOP, 0, 0, 0, 0, kShowNoMoveNoSize);
+        if (FMagnifier != nullptr) FMagnifier->RaiseAbove();
     });
 }
 
@@ -203,13 +193,8 @@ void TMainForm::FormDestroy(void*) {
 void TMainForm::FreeOwned() noexcept {
     // Nothing here throws: the owners' releases never do.
     if (FLines != nullptr) FLines->FreeWindows();
-    // The magnifier's controls go with it: forget them first.
-    FZoomBox = nullptr;
-    FFramePanel = FZoomPanel = FInfoPanel = FCoordPanel = nullptr;
-    for (auto& row : FHelpRows) row = nullptr;
-    FPausedLabel = nullptr;
+    // The magnifier with its controls, then its capture bitmaps.
     FMagnifier.reset();
-    FreeCaptureBitmaps();
     FDisplay.FreeLibrary();
 }
 

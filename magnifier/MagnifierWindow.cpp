@@ -1,9 +1,12 @@
 // The magnifier window: its window tree, its size limits from the monitors and the taskbar, its size
-// for the line mode and its place away from the pointer.
+// for the line mode and its place away from the pointer; its first showing, the readout and the pause
+// view.
+
+#include "magnifier/Magnifier.h"
 
 #include <memory>
 
-#include "controller/MainForm.h"
+#include "base/ErrorPolicy.h"
 #include "forms/Controls.h"
 #include "forms/Screen.h"
 #include "magnifier/core/HelpText.h"
@@ -18,8 +21,8 @@ using forms::TPanel;
 
 namespace {
 
-constexpr wchar_t kMagnifierFontName[] = L"Tahoma";
-constexpr int kMagnifierFontHeight = -11;  // for 96 pixels per inch, like every length here
+constexpr LONG kNoActivateExStyle = WS_EX_NOACTIVATE;                   // 0x08000000
+constexpr UINT kShowNoMoveNoSize = SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE;  // 0x43
 
 constexpr TColor kInfoPanelColor = 10184499;   // 0x9B6733: blue behind the help rows
 constexpr TColor kCoordPanelColor = 13158600;  // 0xC8C8C8: the grey coordinate bar
@@ -39,7 +42,40 @@ private:
 
 }  // namespace
 
-void TMainForm::CreateMagnifier() {
+TMagnifier::TMagnifier(const TDisplayView& Display, const TTrackingView& Tracking, const TPaintSettings& Settings,
+                       int PanelSize)
+    : FDisplay(Display), FTracking(Tracking), FPanelSize(PanelSize), FPainter(Settings) {
+    const TPoint MinSize = FDisplay.MinScreenSize();
+    FMinScreenWidth = MinSize.X;
+    FMinScreenHeight = MinSize.Y;
+    FMaxPanelWidth = MaxPanelWidth(FMinScreenWidth);
+    FMaxPanelHeight = MaxPanelHeight(FMinScreenHeight, FDisplay.TaskbarHeight());
+}
+
+TMagnifier::~TMagnifier() {
+    // The controls go with the window: forget them first. Then the capture bitmaps.
+    FZoomBox = nullptr;
+    FFramePanel = FZoomPanel = FInfoPanel = FCoordPanel = nullptr;
+    for (auto& Row : FHelpRows) Row = nullptr;
+    FPausedLabel = nullptr;
+    FMagnifier.reset();
+    FPainter.FreeCaptureBitmaps();
+}
+
+TMagnifierControls TMagnifier::Controls() const {
+    TMagnifierControls C;
+    C.Window = FMagnifier.get();
+    C.FramePanel = FFramePanel;
+    C.ZoomPanel = FZoomPanel;
+    C.InfoPanel = FInfoPanel;
+    C.CoordPanel = FCoordPanel;
+    C.PausedLabel = FPausedLabel;
+    C.HelpRows = FHelpRows;
+    C.ZoomBox = FZoomBox;
+    return C;
+}
+
+void TMagnifier::CreateMagnifier() {
     // Not a child of the controller's form: the controller frees it in FormDestroy, with its controls.
     auto Owned = std::make_unique<TMagnifierForm>();
     TMagnifierForm* const Magnifier = Owned.get();
@@ -49,7 +85,7 @@ void TMainForm::CreateMagnifier() {
     Magnifier->Font().SetHeight(FDisplay.Scaled(kMagnifierFontHeight));
 
     // The bare window gets its size and home now; the information panel does not exist yet.
-    PlaceMagnifier(false);
+    IgnoreFailure([&] { PlaceMagnifier(); });
 
     // Two one-pixel bevels, raised outside and lowered inside: a two-pixel frame on every side.
     FFramePanel = Magnifier->Adopt(std::make_unique<TPanel>(Magnifier));
@@ -70,7 +106,7 @@ void TMainForm::CreateMagnifier() {
     FInfoPanel->SetBevelInner(TBevelCut::bvNone);
     FInfoPanel->SetBevelOuter(TBevelCut::bvNone);
     FInfoPanel->SetColor(kInfoPanelColor);
-    FInfoPanel->SetHeight(InfoPanelHeight(FMode, [this](int32_t V) { return FDisplay.Scaled(V); }));
+    FInfoPanel->SetHeight(InfoPanelHeight(FTracking.Mode(), [this](int32_t V) { return FDisplay.Scaled(V); }));
     FInfoPanel->SetAlign(TAlign::alBottom);
 
     FCoordPanel = Magnifier->Adopt(std::make_unique<TPanel>(FInfoPanel));
@@ -99,18 +135,18 @@ void TMainForm::CreateMagnifier() {
     FPausedLabel->SetCaption(forms::Widen(kPausedCaption));
 }
 
-void TMainForm::CreateZoomBox() {
+void TMagnifier::CreateZoomBox() {
     forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
     FZoomBox = Magnifier.Adopt(std::make_unique<forms::TPaintBox>(&Must(FZoomPanel, "zoom panel")));
     FZoomBox->SetAlign(TAlign::alClient);
     FZoomBox->OnPaint = [this](void* Sender) { ZoomBoxPaint(Sender); };
 }
 
-void TMainForm::SizeMagnifier(int AWidth, int AHeight) {
+void TMagnifier::SizeMagnifier(int AWidth, int AHeight) {
     IgnoreFailure([&] {
         const TScaleFn Scale = [this](int32_t V) { return FDisplay.Scaled(V); };
         const TMagnifierMetrics Metrics{FPanelSize, FDisplay.TaskbarHeight(), FMaxPanelWidth, FMaxPanelHeight};
-        const TSize Wanted = MagnifierSize(FMode, AWidth, AHeight, Metrics, Scale);
+        const TSize Wanted = MagnifierSize(FTracking.Mode(), AWidth, AHeight, Metrics, Scale);
         forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
         // Called at every paint: the window is touched only when its size must change, and it keeps
         // its top-left corner.
@@ -118,33 +154,56 @@ void TMainForm::SizeMagnifier(int AWidth, int AHeight) {
             Magnifier.SetBounds(Magnifier.Left(), Magnifier.Top(), Wanted.Width, Wanted.Height);
         if (FInfoPanel != nullptr) {
             FInfoPanel->SetAlign(TAlign::alBottom);
-            FInfoPanel->SetHeight(InfoPanelHeight(FMode, Scale));
+            FInfoPanel->SetHeight(InfoPanelHeight(FTracking.Mode(), Scale));
         }
     });
 }
 
-void TMainForm::SizeMagnifierAt(TPoint Pointer, TRect& Monitor) {
+void TMagnifier::SizeMagnifierAt(TPoint Pointer, TRect& Monitor) {
     FDisplay.MonitorRectAt(Pointer.X, Pointer.Y, Monitor);
     // One more than the monitor's width and height, as every caller passes them.
     SizeMagnifier(Monitor.Right - Monitor.Left + 1, Monitor.Bottom - Monitor.Top + 1);
 }
 
-void TMainForm::PlaceMagnifier(bool Refresh) {
+void TMagnifier::PlaceMagnifier() {
+    TPoint Pointer;
+    TRect Monitor;
+    FDisplay.GetCursorPoint(Pointer);
+    SizeMagnifierAt(Pointer, Monitor);
+    forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
+    const TSize Size{Magnifier.Width(), Magnifier.Height()};
+    const TBounds Place = MagnifierPlacement(FTracking.Mode(), Pointer, Monitor, Size, FDisplay.TaskbarHeight());
+    Magnifier.SetBounds(Place.Left, Place.Top, Place.Width, Place.Height);
+}
+
+void TMagnifier::CreateCaptureBitmaps() { FPainter.CreateCaptureBitmaps(); }
+
+void TMagnifier::RepaintZoomBox() { Must(FZoomBox, "zoom box").Repaint(); }
+
+void TMagnifier::Show() {
+    Must(FMagnifier, "magnifier").SetVisible(true);
     IgnoreFailure([&] {
-        TPoint Pointer;
-        TRect Monitor;
-        FDisplay.GetCursorPoint(Pointer);
-        SizeMagnifierAt(Pointer, Monitor);
-        forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
-        const TSize Size{Magnifier.Width(), Magnifier.Height()};
-        const TBounds Place = MagnifierPlacement(FMode, Pointer, Monitor, Size, FDisplay.TaskbarHeight());
-        Magnifier.SetBounds(Place.Left, Place.Top, Place.Width, Place.Height);
-        if (Refresh) {
-            Must(FLines, "lines").ShowModeAndRepaint(FMode);
-            // The zoom box paints at once, and may size and move the window again.
-            Must(FZoomBox, "zoom box").Repaint();
-        }
+        SetWindowLongW(FMagnifier->Handle(), GWL_EXSTYLE, kNoActivateExStyle);
     });
+    IgnoreFailure([&] {
+        SetWindowPos(FMagnifier->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kShowNoMoveNoSize);
+    });
+}
+
+void TMagnifier::RaiseAbove() {
+    if (FMagnifier != nullptr && FMagnifier->Visible())
+        SetWindowPos(FMagnifier->Handle(), HWND_TOP, 0, 0, 0, 0, kShowNoMoveNoSize);
+}
+
+HWND TMagnifier::Handle() { return Must(FMagnifier, "magnifier").Handle(); }
+
+void TMagnifier::WriteReadout(const std::string& Text) {
+    Must(FCoordPanel, "coordinate bar").SetCaptionNow(forms::Widen(Text));
+}
+
+void TMagnifier::ShowPauseView(TColor ReadoutColor, bool LabelVisible) {
+    Must(FCoordPanel, "coordinate bar").Font().SetColor(ReadoutColor);
+    Must(FPausedLabel, "paused label").SetVisible(LabelVisible);
 }
 
 }  // namespace tq

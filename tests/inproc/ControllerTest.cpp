@@ -78,7 +78,7 @@ TEST(Controller, ForegroundPositionNamingOurOwnWindowsOrNothingIsIgnored) {
 
 TEST(Controller, DeactivationWithoutAVisibleMagnifierDoesNothing) {
     auto form = MakeController();
-    forms::TForm* magnifier = form->FMagnifier.get();
+    forms::TForm* magnifier = form->Magnifier()->Controls().Window;
     if (magnifier) magnifier->Hide();
     form->AppDeactivate(&Application);
     if (magnifier) {

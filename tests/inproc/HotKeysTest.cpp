@@ -111,8 +111,8 @@ TEST_F(HotKeysTest, ACombinationHeldElsewhereStaysUnregisteredAlone) {
     EXPECT_EQ(GlobalFindAtomW(kAtomNames[3]), 0) << "the atom of the refused hotkey was kept";
     for (int I : {0, 1, 2, 4, 5}) EXPECT_GT(F.HotKeys().Id(I), 0) << I;
     // The rows still name the combination; Esc registered, so the close row is the usual one.
-    EXPECT_EQ(F.FHelpRows[1]->Caption(), L"  Ctrl+Shift+B :  Обе линии");
-    EXPECT_EQ(F.FHelpRows[5]->Caption(), L"  Esc :  Закрыть");
+    EXPECT_EQ(F.Magnifier()->Controls().HelpRows[1]->Caption(), L"  Ctrl+Shift+B :  Обе линии");
+    EXPECT_EQ(F.Magnifier()->Controls().HelpRows[5]->Caption(), L"  Esc :  Закрыть");
 }
 
 TEST_F(HotKeysTest, WithoutEscTheCloseRowSaysHowToClose) {
@@ -121,8 +121,8 @@ TEST_F(HotKeysTest, WithoutEscTheCloseRowSaysHowToClose) {
     TMainForm& F = Start(Positions(0));
     EXPECT_EQ(F.HotKeys().Id(0), 0);
     EXPECT_FALSE(F.HotKeys().EscIsOurs());
-    EXPECT_EQ(F.FHelpRows[5]->Caption(), L"  Select \"Vevide Daredevor\" again to close");
-    const std::wstring Line = F.FHelpRows[0]->Caption();
+    EXPECT_EQ(F.Magnifier()->Controls().HelpRows[5]->Caption(), L"  Select \"Vevide Daredevor\" again to close");
+    const std::wstring Line = F.Magnifier()->Controls().HelpRows[0]->Caption();
     const std::wstring End = L"   |   Select \"Vevide Daredevor\" again to close";
     ASSERT_GE(Line.size(), End.size());
     EXPECT_EQ(Line.substr(Line.size() - End.size()), End);
@@ -190,9 +190,9 @@ TEST_F(HotKeysTest, ModeAndPauseTransitions) {
         EXPECT_EQ(F.Mode(), C.Mode);
         EXPECT_EQ(F.Paused(), C.Paused);
         EXPECT_EQ(F.HotKeyCommand(), C.Command);
-        EXPECT_EQ(F.FCoordPanel->Font().Color(), C.Paused ? 128u : 0u);
-        EXPECT_EQ(F.FPausedLabel->Visible(), C.Paused);
-        EXPECT_EQ(F.FPausedLabel->Font().Color(), 0u);  // a copy: stays black
+        EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Font().Color(), C.Paused ? 128u : 0u);
+        EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Visible(), C.Paused);
+        EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Font().Color(), 0u);  // a copy: stays black
         // The texts go out from the sender thread: once it has dealt with every one, each has arrived,
         // once.
         ASSERT_TRUE(WaitForHostTexts(5000));
@@ -212,29 +212,29 @@ TEST_F(HotKeysTest, AModeChangeReshapesTheMagnifierAndTheLines) {
     TMainForm& F = Start(Positions(2));
     F.FormShow(&F);
     HotKey(kH);
-    EXPECT_EQ(F.FMagnifier->Bounds(), (TBounds{0, 926, 1920, 154}));
+    EXPECT_EQ(F.Magnifier()->Controls().Window->Bounds(), (TBounds{0, 926, 1920, 154}));
     EXPECT_TRUE(F.Lines()->Horz()->Visible());
     EXPECT_FALSE(F.Lines()->Vert()->Visible());
-    EXPECT_FALSE(F.FHelpRows[1]->Visible());
-    EXPECT_EQ(F.FHelpRows[0]->Alignment(), forms::TAlignment::taCenter);
-    EXPECT_EQ(F.FPausedLabel->Left(), 835);
+    EXPECT_FALSE(F.Magnifier()->Controls().HelpRows[1]->Visible());
+    EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Alignment(), forms::TAlignment::taCenter);
+    EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Left(), 835);
     HotKey(kR);
     EXPECT_FALSE(F.Lines()->Horz()->Visible());
     EXPECT_FALSE(F.Lines()->Vert()->Visible());
     HotKey(kV);
-    EXPECT_EQ(F.FMagnifier->Bounds(), (TBounds{1676, 0, 244, 1080}));
+    EXPECT_EQ(F.Magnifier()->Controls().Window->Bounds(), (TBounds{1676, 0, 244, 1080}));
     EXPECT_FALSE(F.Lines()->Horz()->Visible());
     EXPECT_TRUE(F.Lines()->Vert()->Visible());
     HotKey(kB);
-    EXPECT_EQ(F.FMagnifier->Bounds(), (TBounds{1676, 796, 244, 284}));
+    EXPECT_EQ(F.Magnifier()->Controls().Window->Bounds(), (TBounds{1676, 796, 244, 284}));
     EXPECT_TRUE(F.Lines()->Horz()->Visible());
     EXPECT_TRUE(F.Lines()->Vert()->Visible());
     // Back from a strip: the pause row with its blanks, left-aligned and bold, the rows beneath it.
-    EXPECT_EQ(F.FHelpRows[0]->Caption(), L"  Ctrl+Shift+P :  Пауза / продолжить");
-    EXPECT_EQ(F.FHelpRows[0]->Alignment(), forms::TAlignment::taLeftJustify);
-    EXPECT_TRUE(F.FHelpRows[0]->Font().Bold());
-    for (int I = 0; I < 6; ++I) EXPECT_TRUE(F.FHelpRows[I]->Visible()) << I;
-    EXPECT_EQ(F.FPausedLabel->Left(), 3);
+    EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Caption(), L"  Ctrl+Shift+P :  Пауза / продолжить");
+    EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Alignment(), forms::TAlignment::taLeftJustify);
+    EXPECT_TRUE(F.Magnifier()->Controls().HelpRows[0]->Font().Bold());
+    for (int I = 0; I < 6; ++I) EXPECT_TRUE(F.Magnifier()->Controls().HelpRows[I]->Visible()) << I;
+    EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Left(), 3);
 }
 
 TEST_F(HotKeysTest, ThePauseFreezesTheLinesAndTheReadoutShowsTheOffset) {
@@ -242,7 +242,7 @@ TEST_F(HotKeysTest, ThePauseFreezesTheLinesAndTheReadoutShowsTheOffset) {
     F.FormShow(&F);
     Pump(150);  // the timer brings the lines to the pointer
     ASSERT_EQ(F.Lines()->CrossPos(), (TPoint{600, 400}));
-    EXPECT_EQ(F.FCoordPanel->Caption(), L"X , Y = 600 , 400");
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Caption(), L"X , Y = 600 , 400");
     const TBounds Horz = F.Lines()->Horz()->Bounds();
     const TBounds Vert = F.Lines()->Vert()->Bounds();
 
@@ -252,14 +252,14 @@ TEST_F(HotKeysTest, ThePauseFreezesTheLinesAndTheReadoutShowsTheOffset) {
     EXPECT_EQ(F.Lines()->CrossPos(), (TPoint{600, 400}));
     EXPECT_EQ(F.Lines()->Horz()->Bounds(), Horz);
     EXPECT_EQ(F.Lines()->Vert()->Bounds(), Vert);
-    EXPECT_EQ(F.FCoordPanel->Caption(), L" X , Y = 50 , -20");
-    EXPECT_EQ(F.FCoordPanel->Font().Color(), 128u);
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Caption(), L" X , Y = 50 , -20");
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Font().Color(), 128u);
 
     // Continuing moves the lines to the pointer at once, in the forced tick.
     HotKey(kP);
     EXPECT_EQ(F.Lines()->CrossPos(), (TPoint{650, 380}));
-    EXPECT_EQ(F.FCoordPanel->Caption(), L"X , Y = 650 , 380");
-    EXPECT_EQ(F.FCoordPanel->Font().Color(), 0u);
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Caption(), L"X , Y = 650 , 380");
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Font().Color(), 0u);
 }
 
 TEST_F(HotKeysTest, EscTellsTheHostAndEndsTheProgram) {

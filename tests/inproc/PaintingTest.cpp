@@ -282,9 +282,9 @@ std::unique_ptr<TMainForm> MakePainter(const PaintSetup& S) {
 Picture PaintAt(TMainForm& Form, TPoint P) {
     SetCursorPos(P.X, P.Y);
     Application.ProcessMessages();
-    forms::Must(Form.FZoomBox, "zoom box").Repaint();
+    forms::Must(Form.Magnifier()->Controls().ZoomBox, "zoom box").Repaint();
     Application.ProcessMessages();
-    return ReadWindow(Form.FZoomBox->Handle());
+    return ReadWindow(Form.Magnifier()->Controls().ZoomBox->Handle());
 }
 
 // Pauses the crosshair with its crossing point at Cross: the pointer goes there, the running crosshair
@@ -301,8 +301,16 @@ void PauseAt(TMainForm& Form, TPoint Cross) {
     Application.ProcessMessages();
 }
 
+// The picture's settings change on the running painter, as Change says.
+template <class F>
+void ChangeSettings(TMainForm& Form, F Change) {
+    TPaintSettings Settings = Form.Magnifier()->Painter().Settings();
+    Change(Settings);
+    Form.Magnifier()->Painter().ChangeSettings(Settings);
+}
+
 TCaptureGeometry GeometryOf(TMainForm& Form, TPoint P) {
-    return CaptureGeometry(P, Form.FZoomBox->Width(), Form.FZoomBox->Height(), Form.FZoom, Form.FSmooth).value();
+    return CaptureGeometry(P, Form.Magnifier()->Controls().ZoomBox->Width(), Form.Magnifier()->Controls().ZoomBox->Height(), Form.Magnifier()->Painter().Settings().Zoom, Form.Magnifier()->Painter().Settings().Smooth).value();
 }
 
 constexpr TColor kLineXor = 0xFFFFFF ^ 255;  // the line colour 255 inverted
@@ -328,16 +336,16 @@ class PaintingZoom : public Painting, public ::testing::WithParamInterface<ZoomC
 TEST_P(PaintingZoom, ShowsThePatternEnlarged) {
     const ZoomCase& C = GetParam();
     auto Form = MakePainter(PaintSetup{.Zoom = C.Zoom, .Smooth = C.Smooth});
-    ASSERT_NE(Form->FZoomBox, nullptr);
+    ASSERT_NE(Form->Magnifier()->Controls().ZoomBox, nullptr);
     const Picture Shown = PaintAt(*Form, P);
     const TCaptureGeometry G = GeometryOf(*Form, P);
-    EXPECT_EQ(Form->FCapture->Width(), G.Width);
-    EXPECT_EQ(Form->FCapture->Height(), G.Height);
+    EXPECT_EQ(Form->Magnifier()->Painter().Capture()->Width(), G.Width);
+    EXPECT_EQ(Form->Magnifier()->Painter().Capture()->Height(), G.Height);
     if (C.Smooth) {
-        EXPECT_EQ(Form->FSmoothBitmap->Width(), G.ZoomedWidth);
-        EXPECT_EQ(Form->FSmoothBitmap->Height(), G.ZoomedHeight);
+        EXPECT_EQ(Form->Magnifier()->Painter().SmoothBitmap()->Width(), G.ZoomedWidth);
+        EXPECT_EQ(Form->Magnifier()->Painter().SmoothBitmap()->Height(), G.ZoomedHeight);
     } else {
-        EXPECT_EQ(Form->FSmoothBitmap->Width(), 0) << "stays empty while smooth zoom is off";
+        EXPECT_EQ(Form->Magnifier()->Painter().SmoothBitmap()->Width(), 0) << "stays empty while smooth zoom is off";
     }
     // Under this system the capture includes layered windows, so no lines are drawn into it.
     ASSERT_EQ(Form->Display().CaptureFlag(), kCaptureBlt);
@@ -451,8 +459,8 @@ TEST_P(PaintingCursor, DrawsOurCursorWithItsHotspotOnThePointer) {
     ASSERT_TRUE(GetCursorInfo(&Info));
     ASSERT_EQ(Info.hCursor, Block) << "the test could not set its own cursor";
 
-    forms::Must(Form->FZoomBox, "zoom box").Repaint();
-    const Picture Shown = ReadWindow(Form->FZoomBox->Handle());
+    forms::Must(Form->Magnifier()->Controls().ZoomBox, "zoom box").Repaint();
+    const Picture Shown = ReadWindow(Form->Magnifier()->Controls().ZoomBox->Handle());
     const TCaptureGeometry G = GeometryOf(*Form, P);
     Picture Cap = ExpectedCapture(Pattern, G);
     Picture Expected;
@@ -461,7 +469,7 @@ TEST_P(PaintingCursor, DrawsOurCursorWithItsHotspotOnThePointer) {
         for (int y = 0; y < kCursorBlock; ++y)
             for (int x = 0; x < kCursorBlock; ++x)
                 Cap.At(G.Centre.X - kCursorHotspot.x + x, G.Centre.Y - kCursorHotspot.y + y) = 0;
-        EXPECT_EQ(Form->FCursorDrawPos, (TPoint{G.Centre.X - kCursorHotspot.x, G.Centre.Y - kCursorHotspot.y}));
+        EXPECT_EQ(Form->Magnifier()->Painter().CursorDrawPos(), (TPoint{G.Centre.X - kCursorHotspot.x, G.Centre.Y - kCursorHotspot.y}));
         Expected = C.Smooth ? EnlargeSmooth(Cap, C.Zoom, Shown.Width, Shown.Height)
                             : EnlargeSquare(Cap, C.Zoom, Shown.Width, Shown.Height);
     } else {
@@ -469,7 +477,7 @@ TEST_P(PaintingCursor, DrawsOurCursorWithItsHotspotOnThePointer) {
                             : EnlargeSquare(Cap, C.Zoom, Shown.Width, Shown.Height);
         const TPoint H = CursorHotspot(G, C.Smooth);
         const TPoint At{H.X - kCursorHotspot.x, H.Y - kCursorHotspot.y};
-        EXPECT_EQ(Form->FCursorDrawPos, At);
+        EXPECT_EQ(Form->Magnifier()->Painter().CursorDrawPos(), At);
         for (int y = 0; y < kCursorBlock; ++y)
             for (int x = 0; x < kCursorBlock; ++x) Expected.At(At.X + x, At.Y + y) = 0;
     }
@@ -505,28 +513,28 @@ TEST(PaintingEdge, PastTheDesktopsEdgeTheCaptureIsBlack) {
 TEST_F(Painting, ZoomOfZeroOrBelowPaintsNothingAndAnImpossibleZoomFailsCleanly) {
     auto Form = MakePainter(PaintSetup{.Zoom = 2});
     PaintAt(*Form, P);
-    const int W = Form->FCapture->Width();
+    const int W = Form->Magnifier()->Painter().Capture()->Width();
     for (const int Zoom : {0, -3}) {
-        Form->FZoom = Zoom;
+        ChangeSettings(*Form, [&](TPaintSettings& S) { S.Zoom = Zoom; });
         PaintAt(*Form, P);
-        EXPECT_EQ(Form->FCapture->Width(), W) << "no capture at zoom " << Zoom;
+        EXPECT_EQ(Form->Magnifier()->Painter().Capture()->Width(), W) << "no capture at zoom " << Zoom;
     }
-    Form->FZoom = 2147483647;
+    ChangeSettings(*Form, [](TPaintSettings& S) { S.Zoom = 2147483647; });
     for (const bool Smooth : {true, false}) {
-        Form->FSmooth = Smooth;
+        ChangeSettings(*Form, [&](TPaintSettings& S) { S.Smooth = Smooth; });
         PaintAt(*Form, P);
-        EXPECT_EQ(Form->FCapture->Width(), W) << "refused before anything is sized, smooth " << Smooth;
-        EXPECT_EQ(Form->FSmoothBitmap->Width(), 0);
+        EXPECT_EQ(Form->Magnifier()->Painter().Capture()->Width(), W) << "refused before anything is sized, smooth " << Smooth;
+        EXPECT_EQ(Form->Magnifier()->Painter().SmoothBitmap()->Width(), 0);
     }
     // A large zoom that GDI can still draw: the pointer's single pixel fills the box.
-    Form->FZoom = 100000;
+    ChangeSettings(*Form, [](TPaintSettings& S) { S.Zoom = 100000; });
     const Picture Shown = PaintAt(*Form, P);
-    EXPECT_EQ(Form->FCapture->Width(), 1);
+    EXPECT_EQ(Form->Magnifier()->Painter().Capture()->Width(), 1);
     Picture Expected(Shown.Width, Shown.Height);
     for (TColor& c : Expected.Pixels) c = Pattern.At(P.X, P.Y);
     EXPECT_TRUE(SamePicture(Expected, Shown));
     // And the controller still paints normally afterwards.
-    Form->FZoom = 2;
+    ChangeSettings(*Form, [](TPaintSettings& S) { S.Zoom = 2; });
     const Picture Again = PaintAt(*Form, P);
     EXPECT_TRUE(SamePicture(EnlargeSquare(ExpectedCapture(Pattern, GeometryOf(*Form, P)), 2, Again.Width, Again.Height),
                             Again));
@@ -554,10 +562,12 @@ TEST_F(Painting, ThousandsOfPaintsLeakNothing) {
     SetCursor(Block);
     const auto Round = [&](int i) {
         // Every path: square and smooth, the cursor at its own size and in the capture, sizes changing.
-        Form->FSmooth = i % 3 == 0;
-        Form->FZoomCursor = i % 2 == 0;
-        Form->FZoom = 2 + i % 3;
-        Form->FZoomBox->Repaint();
+        ChangeSettings(*Form, [&](TPaintSettings& S) {
+            S.Smooth = i % 3 == 0;
+            S.ZoomCursor = i % 2 == 0;
+            S.Zoom = 2 + i % 3;
+        });
+        Form->Magnifier()->Controls().ZoomBox->Repaint();
     };
     for (int i = 0; i < 300; ++i) Round(i);
     const DWORD GdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
@@ -572,14 +582,24 @@ TEST_F(Painting, ThousandsOfPaintsLeakNothing) {
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), GdiBefore);
     EXPECT_LT(After, Before + (SIZE_T{2} << 20)) << "grew by " << (After - Before) << " bytes";
     // Still painting correctly: the cursor was drawn, so its bitmaps could still be had.
-    Form->FSmooth = false;
-    Form->FZoomCursor = false;
-    Form->FZoom = 2;
-    Form->FCursorDrawPos = TPoint{-1000, -1000};
-    Form->FZoomBox->Repaint();
+    // First a cursor in the capture at its true place (capture coordinates), so that the box's paint
+    // below must draw its own to show at the expected place (box coordinates).
+    ChangeSettings(*Form, [](TPaintSettings& S) {
+        S.Smooth = false;
+        S.ZoomCursor = true;
+        S.Zoom = 3;
+    });
+    Form->Magnifier()->Controls().ZoomBox->Repaint();
+    const TPoint InCapture = Form->Magnifier()->Painter().CursorDrawPos();
+    ChangeSettings(*Form, [](TPaintSettings& S) {
+        S.ZoomCursor = false;
+        S.Zoom = 2;
+    });
+    Form->Magnifier()->Controls().ZoomBox->Repaint();
     const TCaptureGeometry G = GeometryOf(*Form, P);
     const TPoint H = CursorHotspot(G, false);
-    EXPECT_EQ(Form->FCursorDrawPos, (TPoint{H.X - kCursorHotspot.x, H.Y - kCursorHotspot.y}));
+    ASSERT_NE(InCapture, (TPoint{H.X - kCursorHotspot.x, H.Y - kCursorHotspot.y}));
+    EXPECT_EQ(Form->Magnifier()->Painter().CursorDrawPos(), (TPoint{H.X - kCursorHotspot.x, H.Y - kCursorHotspot.y}));
     Form.reset();
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     DestroyCursor(Block);
@@ -612,8 +632,8 @@ bool AllScribbled(const Picture& P) {
 Picture RefreshAt(TMainForm& Form, TPoint P) {
     SetCursorPos(P.X, P.Y);
     Application.ProcessMessages();
-    forms::Must(Form.FZoomBox, "zoom box").PaintDirect();
-    return ReadWindow(Form.FZoomBox->Handle());
+    forms::Must(Form.Magnifier()->Controls().ZoomBox, "zoom box").PaintDirect();
+    return ReadWindow(Form.Magnifier()->Controls().ZoomBox->Handle());
 }
 
 // Our own cursor, current for this process, as the cursor tests set it.
@@ -637,8 +657,8 @@ TEST_P(PaintingRefresh, StraightOnTheWindowShowsThePictureOfThePlatformsPaint) {
     SetCursorPos(P.X, P.Y);
     if (S.ShowCursor) UseCursor(Pattern, Block);
     const Picture Reference = PaintAt(*Form, P);
-    Scribble(Form->FZoomBox->Handle());
-    ASSERT_TRUE(AllScribbled(ReadWindow(Form->FZoomBox->Handle())));
+    Scribble(Form->Magnifier()->Controls().ZoomBox->Handle());
+    ASSERT_TRUE(AllScribbled(ReadWindow(Form->Magnifier()->Controls().ZoomBox->Handle())));
     const Picture Direct = RefreshAt(*Form, P);
     EXPECT_TRUE(SamePicture(Reference, Direct));
     EXPECT_FALSE(AllScribbled(Reference));
@@ -664,7 +684,7 @@ TEST_F(Painting, ARefreshLeavesAPictureThatTheBoxShowsAlone) {
     EXPECT_TRUE(SamePicture(EnlargeSquare(ExpectedCapture(Pattern, GeometryOf(*Form, P)), 2, First.Width, First.Height),
                             First));
     // Nothing changed: the window is not drawn again, so what was drawn over it stays.
-    Scribble(Form->FZoomBox->Handle());
+    Scribble(Form->Magnifier()->Controls().ZoomBox->Handle());
     EXPECT_TRUE(AllScribbled(RefreshAt(*Form, P))) << "the same picture was drawn again";
     // One pixel further, the picture differs and is drawn.
     const TPoint Next{P.X + 1, P.Y};
@@ -673,8 +693,8 @@ TEST_F(Painting, ARefreshLeavesAPictureThatTheBoxShowsAlone) {
         EnlargeSquare(ExpectedCapture(Pattern, GeometryOf(*Form, Next)), 2, Moved.Width, Moved.Height), Moved));
     // A paint of the platform's cycle may have drawn only a part of the window: the next refresh
     // draws again.
-    Form->FZoomBox->Repaint();
-    Scribble(Form->FZoomBox->Handle());
+    Form->Magnifier()->Controls().ZoomBox->Repaint();
+    Scribble(Form->Magnifier()->Controls().ZoomBox->Handle());
     EXPECT_TRUE(SamePicture(Moved, RefreshAt(*Form, Next)));
 }
 
@@ -686,9 +706,9 @@ TEST_F(Painting, AScreenThatChangesUnderAStillPointerShowsAtTheNextIdleRefresh) 
         Picture Cap = ExpectedCapture(Pattern, G);
         XorRow(Cap, G.Centre.Y, G.Centre.X - 4, G.Centre.X + 4, kLineXor);
         XorColumn(Cap, G.Centre.X, G.Centre.Y - 4, G.Centre.Y + 4, kLineXor);
-        return EnlargeSquare(Cap, 4, Form->FZoomBox->Width(), Form->FZoomBox->Height());
+        return EnlargeSquare(Cap, 4, Form->Magnifier()->Controls().ZoomBox->Width(), Form->Magnifier()->Controls().ZoomBox->Height());
     };
-    const auto Shown = [&] { return ReadWindow(Form->FZoomBox->Handle()); };
+    const auto Shown = [&] { return ReadWindow(Form->Magnifier()->Controls().ZoomBox->Handle()); };
     SetCursorPos(P.X, P.Y);
     Form->Tick(true);  // a forced tick: the pointer now stands still
     Form->Lines()->RestartCount();
@@ -725,7 +745,7 @@ Picture WithCursor(TMainForm& Form, const PatternWindow& Pattern, TPoint P, cons
                    POINT Hotspot) {
     const TCaptureGeometry G = GeometryOf(Form, P);
     Picture Cap = ExpectedCapture(Pattern, G);
-    const int W = Form.FZoomBox->Width(), H = Form.FZoomBox->Height();
+    const int W = Form.Magnifier()->Controls().ZoomBox->Width(), H = Form.Magnifier()->Controls().ZoomBox->Height();
     if (C.ZoomCursor) {
         for (int y = 0; y < Block; ++y)
             for (int x = 0; x < Block; ++x) Cap.At(G.Centre.X - Hotspot.x + x, G.Centre.Y - Hotspot.y + y) = 0;

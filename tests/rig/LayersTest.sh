@@ -4,6 +4,11 @@
 #   forms/             base/ and Win32 only: nothing from controller/, magnifier/, app/ or tools/
 #   controller/core/   base/ and itself only, no <windows.h>
 #   magnifier/core/    base/ and itself only, no <windows.h>
+#   magnifier/         base/, forms/ and magnifier/ (with its core): never controller/, the controller
+#                      owns the magnifier and calls down, never the other way
+#   controller/        base/, forms/, controller/ (with its core) and magnifier/: the only arrow between
+#                      the shell folders runs from the controller down to the magnifier
+#   app/               base/, forms/, controller/ and magnifier/: nothing of the tests or the tools
 # Prints every include that breaks an arrow and fails when there is one; also fails when a folder it
 # guards has no source at all (a moved tree would otherwise pass unseen).
 #
@@ -46,6 +51,9 @@ check base 'base/'
 check forms 'base/|forms/'
 check controller/core 'base/|controller/core/'
 check magnifier/core 'base/|magnifier/core/'
+check magnifier 'base/|forms/|magnifier/'
+check controller 'base/|forms/|controller/|magnifier/'
+check app 'base/|forms/|controller/|magnifier/'
 nowin base
 nowin controller/core
 nowin magnifier/core
