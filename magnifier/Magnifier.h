@@ -119,7 +119,6 @@ private:
     const TTrackingView& FTracking;
     int FPanelSize = 0;
     int FMinScreenWidth = 0;
-    int FMinScreenHeight = 0;
     int FMaxPanelWidth = 0;
     int FMaxPanelHeight = 0;
     std::unique_ptr<forms::TForm> FMagnifier;

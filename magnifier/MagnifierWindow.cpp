@@ -47,9 +47,8 @@ TMagnifier::TMagnifier(const TDisplayView& Display, const TTrackingView& Trackin
     : FDisplay(Display), FTracking(Tracking), FPanelSize(PanelSize), FPainter(Settings) {
     const TPoint MinSize = FDisplay.MinScreenSize();
     FMinScreenWidth = MinSize.X;
-    FMinScreenHeight = MinSize.Y;
     FMaxPanelWidth = MaxPanelWidth(FMinScreenWidth);
-    FMaxPanelHeight = MaxPanelHeight(FMinScreenHeight, FDisplay.TaskbarHeight());
+    FMaxPanelHeight = MaxPanelHeight(MinSize.Y, FDisplay.TaskbarHeight());
 }
 
 TMagnifier::~TMagnifier() {

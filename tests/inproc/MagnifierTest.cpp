@@ -3,7 +3,9 @@
 
 #include <array>
 
+#include "controller/Display.h"
 #include "forms/Controls.h"
+#include "magnifier/Magnifier.h"
 #include "tests/inproc/ControllerFixture.h"
 
 namespace tq::test {
@@ -211,6 +213,47 @@ TEST_F(MagnifierTest, TheHelpRowsFollowTheModeOnceTheControllerIsReady) {
     EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Alignment(), TAlignment::taCenter);
     EXPECT_FALSE(F.Magnifier()->Controls().HelpRows[3]->Visible());
     EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Left(), (F.Magnifier()->Controls().Window->ClientWidth() - 250) / 2);
+}
+
+// The magnifier on its own, built through its constructor on a made-up display, with a stand-in for
+// the controller's state: the help rows keep their layout until they are told the mode changed.
+class TTracking : public TTrackingView {
+public:
+    int Mode() const override { return FMode; }
+    bool Paused() const override { return false; }
+    TPoint CrossPos() const override { return TPoint{-1, -1}; }
+    bool Showing() const override { return false; }
+    void SetMode(int Mode) { FMode = Mode; }
+
+private:
+    int FMode = 2;
+};
+
+TEST_F(MagnifierTest, TheHelpRowsKeepTheirLayoutUntilTold) {
+    TDisplayFacts Facts;
+    Facts.Monitors = {TRect{0, 0, 1920, 1080}};
+    Facts.MinScreenSize = TPoint{1920, 1080};
+    const TDisplay Display(Facts);
+    TTracking Tracking;
+    TMagnifier M(Display, Tracking, TPaintSettings{2, 255, false, false, false}, 240);
+    M.CreateMagnifier();
+    M.CreateHelpRows(true, std::nullopt);
+    M.CreateZoomBox();
+    M.CreateCaptureBitmaps();
+    M.UpdateHelpRows();
+    const TMagnifierControls C = M.Controls();
+    EXPECT_EQ(C.HelpRows[0]->Caption(), kPauseRow);
+    EXPECT_EQ(C.HelpRows[5]->Caption(), L"  Esc :  Закрыть");
+    EXPECT_EQ(M.PauseRowText(), "  Ctrl+Shift+P :  Пауза / продолжить");
+
+    Tracking.SetMode(0);
+    EXPECT_EQ(C.HelpRows[0]->Caption(), kPauseRow);
+    EXPECT_TRUE(C.HelpRows[3]->Visible());
+    EXPECT_EQ(C.PausedLabel->Left(), 3);
+    M.UpdateHelpRows();
+    EXPECT_EQ(C.HelpRows[0]->Alignment(), TAlignment::taCenter);
+    EXPECT_FALSE(C.HelpRows[3]->Visible());
+    EXPECT_EQ(C.PausedLabel->Left(), (C.Window->ClientWidth() - 250) / 2);
 }
 
 TEST_F(MagnifierTest, SizingLeavesAWindowOfTheRightSizeAlone) {
