@@ -10,7 +10,9 @@
 #                      the shell folders runs from the controller down to the magnifier
 #   app/               base/, forms/, controller/ and magnifier/: nothing of the tests or the tools
 # Prints every include that breaks an arrow and fails when there is one; also fails when a folder it
-# guards has no source at all (a moved tree would otherwise pass unseen).
+# guards has no source at all (a moved tree would otherwise pass unseen). Also: no class of the shell
+# (controller/, magnifier/) declares a data member (an F-prefixed field) in a public section; plain
+# value structs are free to.
 #
 #   LayersTest.sh SOURCE_DIR
 set -euo pipefail
@@ -57,6 +59,29 @@ check app 'base/|forms/|controller/|magnifier/'
 nowin base
 nowin controller/core
 nowin magnifier/core
+
+# fields FOLDER: every F-prefixed data member of a class in FOLDER's headers is private or protected.
+fields() {
+    local bad
+    # shellcheck disable=SC2016
+    bad=$(awk '
+        /^[[:space:]]*(class|struct)[[:space:]]+[A-Za-z_][A-Za-z_0-9]*[^;]*$/ {
+            kind = ($1 == "class") ? "class" : "struct"; section = (kind == "class") ? "private" : "public"
+        }
+        /^[[:space:]]*public:/ { section = "public" }
+        /^[[:space:]]*(private|protected):/ { section = "hidden" }
+        kind == "class" && section == "public" &&
+            /^[[:space:]]+[^(){}]*[[:space:]*&]F[A-Z][A-Za-z0-9_]*(\[[^]]*\])?[[:space:]]*(=[^;]*|\{[^}]*\})?;/ {
+            print FILENAME ":" FNR ": " $0
+        }' "$1"/*.h)
+    if [ -n "$bad" ]; then
+        echo "layers: $1 has public data members:" >&2
+        echo "$bad" >&2
+        status=1
+    fi
+}
+fields controller
+fields magnifier
 
 [ $status -eq 0 ] && echo "layers: every arrow points down"
 exit $status
