@@ -75,7 +75,7 @@ TMagnifierControls TMagnifier::Controls() const {
 }
 
 void TMagnifier::CreateMagnifier() {
-    // Not a child of the controller's form: the controller frees it in FormDestroy, with its controls.
+    // Not a child of the controller's form: freed with its controls when the magnifier goes (FormDestroy).
     auto Owned = std::make_unique<TMagnifierForm>();
     TMagnifierForm* const Magnifier = Owned.get();
     FMagnifier = std::move(Owned);
