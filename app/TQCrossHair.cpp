@@ -8,6 +8,7 @@
 
 #include "base/ErrorPolicy.h"
 #include "base/Protocol.h"
+#include "controller/HostLink.h"
 #include "controller/MainForm.h"
 #include "controller/core/HostText.h"
 #include "controller/core/Settings.h"
@@ -32,22 +33,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     // When the session ends (shutdown, logoff, an installer's close), the program ends inside the
     // message that tells it, as after "TQQuitNow": the controller goes first (hotkeys, atoms, windows,
-    // bitmaps), then the application window, and the process ends with exit code 0. In place before
-    // the controller is made: an end that comes while it is being made, before Create has handed it
-    // over, gives back the hotkeys' atoms taken so far, the one thing of it that would outlive the
-    // process (its windows, hotkeys and bitmaps go with the process).
+    // bitmaps), then the application window, and the process ends with exit code 0 (the form layer's
+    // end of session never returns). In place before the controller is made, which Create puts into
+    // `controller` before its FormCreate runs: an end that comes meanwhile frees what was made so far,
+    // the hotkeys' atoms above all, which would outlive the process.
     std::unique_ptr<tq::TMainForm> controller;
-    Application.OnEndSession = [&controller](void*) {
-        if (controller) {
-            controller.reset();
-        } else {
-            for (int& Id : tq::HotKeyIds) tq::UnregisterOneHotKey(nullptr, Id);
-        }
-    };
+    Application.OnEndSession = [&controller](void*) { controller.reset(); };
     IgnoreFailure([&] {
         Application.OnException = tq::IgnoreException;
         auto positions = tq::SplitCommandLine(forms::Narrow(GetCommandLineW()));
-        controller = tq::TMainForm::Create(std::move(positions));
+        tq::TMainForm::Create(std::move(positions), controller);
         Application.Run();
     });
     controller.reset();  // never throws: the controller's end discards its own failures

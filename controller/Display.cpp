@@ -1,14 +1,22 @@
 // Monitors, DPI scaling, the pointer and the optional display functions. The arithmetic lives in
 // controller/core/Display.*; this file reads the platform's facts and hands them in.
 
-#include "controller/MainForm.h"
+#include "controller/Display.h"
 
+#include <cstring>
+#include <string_view>
+
+#include "base/ErrorPolicy.h"
 #include "controller/core/Display.h"
 #include "forms/Screen.h"
+#include "magnifier/core/PaintGeometry.h"
+#include "magnifier/core/Placement.h"
 
 namespace tq {
 
 namespace {
+
+constexpr wchar_t kTaskbarClass[] = L"Shell_TrayWnd";
 
 // GetProcAddress gives a generic entry; the typed pointer is the one the platform documents.
 template <class TFunction>
@@ -47,38 +55,133 @@ bool IsNt6OrLater() {
     return Version.dwPlatformId == VER_PLATFORM_WIN32_NT && Version.dwMajorVersion >= 6;
 }
 
-int TMainForm::Scaled(int Value) { return ScaledBy(Value, FDpi); }
+void GetTaskbarRect(TRect& R) {
+    // Platform calls only: nothing here throws.
+    R = kNoTaskbarRect;
+    if (const HWND Taskbar = FindWindowW(kTaskbarClass, nullptr)) {
+        RECT Rect{R.Left, R.Top, R.Right, R.Bottom};
+        GetWindowRect(Taskbar, &Rect);  // on failure the rectangle keeps what it holds
+        R = TRect{Rect.left, Rect.top, Rect.right, Rect.bottom};
+    }
+}
 
-void TMainForm::GetCursorPoint(TPoint& P) {
+int GetWindowsVersionClass() {
+    // Nothing here throws: a failed query gives -1.
+    OSVERSIONINFOA Info{};
+    Info.dwOSVersionInfoSize = sizeof Info;  // 148
+#if defined(__GNUC__)  // GCC and clang: the query is deprecated, and still the one that answers
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+    if (!GetVersionExA(&Info)) return -1;
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+    const std::string_view ServicePack(Info.szCSDVersion, strnlen(Info.szCSDVersion, sizeof Info.szCSDVersion));
+    return WindowsVersionClassOf(
+        TVersionReport{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion, ServicePack});
+}
+
+TDisplay::TDisplay(const TDisplayFacts& Facts)
+    : FDpi(Facts.Dpi),
+      FTaskbarHeight(Facts.TaskbarHeight),
+      FMinScreenSize(Facts.MinScreenSize),
+      FCaptureFlag(Facts.CaptureFlag) {
+    if (!Facts.Monitors.empty()) FMonitors = Facts.Monitors;
+    if (Facts.PhysicalCursorPos != nullptr) {
+        FPhysicalApis = true;
+        FEntries.GetPhysicalCursorPos = Facts.PhysicalCursorPos;
+    }
+}
+
+void TDisplay::ReadDpi() { FDpi = EffectiveDpi(forms::Screen.PixelsPerInch()); }
+
+void TDisplay::ReadTaskbarHeight() { FTaskbarHeight = GetTaskbarHeight(); }
+
+int TDisplay::GetTaskbarHeight() const {
+    // A failure gives 0: no taskbar is kept free.
+    return IgnoreFailure(0, [&] {
+        TRect Taskbar;
+        GetTaskbarRect(Taskbar);
+        if (!IsHorizontalTaskbar(Taskbar)) return 0;
+        // A centre outside every monitor belongs to the first one, like a self-hiding taskbar's.
+        const TPoint Centre = TaskbarCentre(Taskbar);
+        TRect Monitor;
+        MonitorRectAt(Centre.X, Centre.Y, Monitor);
+        return tq::TaskbarHeight(Taskbar, Monitor);
+    });
+}
+
+void TDisplay::ReloadDisplayApis() {
+    FDwmLib.Reset();
+    FPhysicalApis = false;
+    FEntries = TDisplayEntries{};
+    LoadDisplayApis();
+}
+
+void TDisplay::LoadDisplayApis() {
+    if (FPhysicalApis || !IsNt6OrLater() || FDwmLib.Get() != nullptr) return;
+    // Platform calls only: nothing here throws. An entry that cannot be found stays null, and then
+    // FPhysicalApis stays false.
+    FDwmLib.Reset(LoadLibraryW(L"dwmapi.dll"));
+    if (FDwmLib.Get() != nullptr) {
+        FEntries.DwmGetWindowAttribute =
+            ProcAddress<TDwmGetWindowAttribute>(FDwmLib.Get(), "DwmGetWindowAttribute");
+        FEntries.DwmIsCompositionEnabled =
+            ProcAddress<TDwmIsCompositionEnabled>(FDwmLib.Get(), "DwmIsCompositionEnabled");
+    }
+    // Already loaded in every GUI process: no reference is taken.
+    if (HMODULE User32 = GetModuleHandleW(L"user32.dll")) {
+        FEntries.WindowFromPhysicalPoint = ProcAddress<TWindowFromPhysicalPoint>(User32, "WindowFromPhysicalPoint");
+        FEntries.GetPhysicalCursorPos = ProcAddress<TGetPhysicalCursorPos>(User32, "GetPhysicalCursorPos");
+        FEntries.SetPhysicalCursorPos = ProcAddress<TSetPhysicalCursorPos>(User32, "SetPhysicalCursorPos");
+    }
+    FPhysicalApis = FEntries.DwmIsCompositionEnabled != nullptr && FEntries.WindowFromPhysicalPoint != nullptr &&
+                    FEntries.GetPhysicalCursorPos != nullptr && FEntries.SetPhysicalCursorPos != nullptr &&
+                    FEntries.DwmGetWindowAttribute != nullptr;
+}
+
+void TDisplay::ReadMinScreenSize() {
+    TPoint S;
+    IgnoreFailure([&] {
+        S = TPoint{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        S = tq::MinScreenSize(S, forms::Screen.MonitorRects());
+    });
+    FMinScreenSize = S;
+}
+
+void TDisplay::ReadVersion() {
+    FWinVersion = GetWindowsVersionClass();
+    FCaptureFlag = CaptureFlagFor(FWinVersion);
+}
+
+void TDisplay::FreeLibrary() noexcept {
+    if (FDwmLib.Get() != nullptr) {
+        FDwmLib.Reset();
+        FPhysicalApis = false;  // their entries went with the library
+    }
+}
+
+int TDisplay::Scaled(int Value) const { return ScaledBy(Value, FDpi); }
+
+void TDisplay::GetCursorPoint(TPoint& P) const {
     // Platform calls only: nothing here throws, and a failed read is seen in its result.
     // FDpi is above 96 exactly when the screen reported more than 96 at start.
     POINT Position{};
-    const BOOL Read = FDpi > kDesignDpi && FPhysicalApis && FGetPhysicalCursorPos != nullptr
-                          ? FGetPhysicalCursorPos(&Position)
+    const BOOL Read = FDpi > kDesignDpi && FPhysicalApis && FEntries.GetPhysicalCursorPos != nullptr
+                          ? FEntries.GetPhysicalCursorPos(&Position)
                           : GetCursorPos(&Position);
     // Where the platform cannot report the pointer (another desktop is active), P keeps what the
     // caller put there.
     if (Read) P = TPoint{Position.x, Position.y};
 }
 
-void TMainForm::LoadDisplayApis() {
-    if (FPhysicalApis || !IsNt6OrLater() || FDwmLib.Get() != nullptr) return;
-    // Platform calls only: nothing here throws. An entry that cannot be found stays null, and then
-    // FPhysicalApis stays false.
-    FDwmLib.Reset(LoadLibraryW(L"dwmapi.dll"));
-    if (FDwmLib.Get() != nullptr) {
-        FDwmGetWindowAttribute = ProcAddress<TDwmGetWindowAttribute>(FDwmLib.Get(), "DwmGetWindowAttribute");
-        FDwmIsCompositionEnabled = ProcAddress<TDwmIsCompositionEnabled>(FDwmLib.Get(), "DwmIsCompositionEnabled");
+void TDisplay::MonitorRectAt(int X, int Y, TRect& R) const {
+    if (FMonitors) {
+        R = tq::MonitorRectAt(X, Y, *FMonitors);
+        return;
     }
-    // Already loaded in every GUI process: no reference is taken.
-    if (HMODULE User32 = GetModuleHandleW(L"user32.dll")) {
-        FWindowFromPhysicalPoint = ProcAddress<TWindowFromPhysicalPoint>(User32, "WindowFromPhysicalPoint");
-        FGetPhysicalCursorPos = ProcAddress<TGetPhysicalCursorPos>(User32, "GetPhysicalCursorPos");
-        FSetPhysicalCursorPos = ProcAddress<TSetPhysicalCursorPos>(User32, "SetPhysicalCursorPos");
-    }
-    FPhysicalApis = FDwmIsCompositionEnabled != nullptr && FWindowFromPhysicalPoint != nullptr &&
-                    FGetPhysicalCursorPos != nullptr && FSetPhysicalCursorPos != nullptr &&
-                    FDwmGetWindowAttribute != nullptr;
+    tq::MonitorRectAt(X, Y, R);
 }
 
 }  // namespace tq

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/ErrorPolicy.h"
+#include "base/Protocol.h"
+#include "controller/HostLink.h"
 #include "controller/MainForm.h"
 #include "controller/core/HostText.h"
 

@@ -1,13 +1,14 @@
 // The global hotkeys and the mode, pause and close commands.
 
-#include <initializer_list>
-#include <iterator>
+#include "controller/HotKeys.h"
 
-#include "controller/MainForm.h"
+#include <string>
+
+#include "base/ErrorPolicy.h"
 #include "base/Protocol.h"
-#include "controller/core/Commands.h"
+#include "controller/HostLink.h"
+#include "controller/MainForm.h"
 #include "forms/Controls.h"
-#include "magnifier/core/HelpText.h"
 
 namespace tq {
 
@@ -22,60 +23,67 @@ constexpr DWORD kCloseGraceMs = 50;
 
 }  // namespace
 
-// Positive: the identifier the hotkey is registered under; 0 or negative: not registered.
-int HotKeyIds[6] = {};
-static_assert(std::size(HotKeyIds) == kHotKeyCount);
-
 // Neither of the two throws (platform calls and arithmetic only), so neither needs a guard: a failed
 // platform call is seen in its result or not at all.
-bool RegisterOneHotKey(HWND Wnd, int& Id, const wchar_t* AtomName, UINT Modifiers, UINT Key) {
+bool THotKeyRegistration::Register(HWND Wnd, const wchar_t* AtomName, UINT Modifiers, UINT Key) {
+    Unregister();
     // The same name gives the same atom, so the identifier is the same in every copy of the
     // program; each add counts one more reference, released again below or at the end.
     const ATOM Atom = GlobalAddAtomW(AtomName);
-    Id = HotKeyIdFromAtom(Atom);
-    if (!IsHotKeyRegistered(Id)) return false;  // no atom: nothing to register or release
-    if (RegisterHotKey(Wnd, Id, Modifiers, Key)) return true;
+    FId = HotKeyIdFromAtom(Atom);
+    FWnd = Wnd;
+    if (!IsHotKeyRegistered(FId)) {  // no atom: nothing to register or release
+        FId = 0;
+        return false;
+    }
+    if (RegisterHotKey(Wnd, FId, Modifiers, Key)) return true;
     // Held by another program: give back what was taken for it.
-    UnregisterHotKey(Wnd, Id);
-    GlobalDeleteAtom(AtomFromHotKeyId(Id));
-    Id = 0;
+    UnregisterHotKey(Wnd, FId);
+    GlobalDeleteAtom(AtomFromHotKeyId(FId));
+    FId = 0;
     return false;
 }
 
-void UnregisterOneHotKey(HWND Wnd, int& Id) {
-    if (!IsHotKeyRegistered(Id)) return;
-    UnregisterHotKey(Wnd, Id);
-    GlobalDeleteAtom(AtomFromHotKeyId(Id));
-    Id = 0;
+void THotKeyRegistration::Unregister() noexcept {
+    if (!IsHotKeyRegistered(FId)) return;
+    UnregisterHotKey(FWnd, FId);
+    GlobalDeleteAtom(AtomFromHotKeyId(FId));
+    FId = 0;
+}
+
+void THotKeys::Register(HWND Wnd) {
+    Unregister();
+    for (int I = 0; I < kHotKeyCount; ++I) {
+        const std::wstring Name = forms::Widen(kHotKeys[I].AtomName);
+        FKeys[static_cast<size_t>(I)].Register(Wnd, Name.c_str(), kHotKeys[I].Modifiers, kHotKeys[I].Key);
+    }
+}
+
+void THotKeys::Unregister() noexcept {
+    for (THotKeyRegistration& Key : FKeys) Key.Unregister();
+}
+
+THotKeyDecision THotKeys::Decode(LPARAM lParam, bool Shown, bool Paused, int Mode) {
+    return DecideHotKey(static_cast<uint64_t>(lParam), Shown, Paused, Mode);
 }
 
 void TMainForm::RegisterHotKeys() {
     IgnoreFailure([&] {
-        UnregisterHotKeys();
-        for (int& Id : HotKeyIds) Id = 0;
+        FHotKeys.Unregister();
         // The controller's window is made here, at the first use of its handle.
-        const HWND Wnd = Handle();
-        for (int I = 0; I < kHotKeyCount; ++I) {
-            const std::wstring Name = forms::Widen(kHotKeys[I].AtomName);
-            // A hotkey that cannot be registered stays unregistered; the others are still tried.
-            RegisterOneHotKey(Wnd, HotKeyIds[I], Name.c_str(), kHotKeys[I].Modifiers, kHotKeys[I].Key);
-        }
+        FHotKeys.Register(Handle());
     });
 }
 
 void TMainForm::UnregisterHotKeys() {
-    IgnoreFailure([&] {
-        const HWND Wnd = HandleAllocated() ? Handle() : nullptr;
-        for (int& Id : HotKeyIds) UnregisterOneHotKey(Wnd, Id);
-    });
+    IgnoreFailure([&] { FHotKeys.Unregister(); });
 }
 
 void TMainForm::WMHotKey(WPARAM, LPARAM lParam) {
     IgnoreFailure([&] {
         FHotKeyCommand = kCommandNone;
         // Only lParam (key and modifiers) is read; the identifier in wParam is not consulted.
-        const THotKeyDecision Decision =
-            DecideHotKey(static_cast<uint64_t>(lParam), FShown, FPaused, FMode);
+        const THotKeyDecision Decision = THotKeys::Decode(lParam, FShown, FPaused, FMode);
         FHotKeyCommand = Decision.Command;
         switch (Decision.Action) {
             case THotKeyAction::Close:
@@ -105,11 +113,9 @@ void TMainForm::SetMode(int Mode) {
         // The magnifier's re-layout for the new mode (the bar, the label, its size and place, the help
         // rows) is one layout batch: its windows are moved and shown once each, and it is painted once,
         // when the batch is applied. The line windows are not in it: they show or hide at once.
-        forms::TLayoutBatch Layout(Must(FMagnifier, "magnifier"));
+        forms::TLayoutBatch Layout = Must(FMagnifier, "magnifier").BeginLayout();
         FPaused = false;
-        const TPauseView View = PauseView(false);
-        Must(FCoordPanel, "coordinate bar").Font().SetColor(View.ReadoutColor);
-        Must(FPausedLabel, "paused label").SetVisible(View.LabelVisible);
+        ShowPauseView();
         FMode = Mode;
         PlaceMagnifier(true);
         UpdateHelpRows();
@@ -122,10 +128,8 @@ void TMainForm::SetMode(int Mode) {
 
 void TMainForm::Withdraw() noexcept {
     // The timer's ticks and a forced one leave the windows alone from now on.
-    FLinesShown = false;
-    for (forms::TForm* Window : {FHorzLine.get(), FVertLine.get(), FMagnifier.get()}) {
-        if (Window != nullptr) IgnoreFailure([&] { Window->Hide(); });
-    }
+    if (FLines != nullptr) FLines->Withdraw();
+    if (FMagnifier != nullptr) IgnoreFailure([&] { FMagnifier->Hide(); });
     UnregisterHotKeys();
 }
 
@@ -134,11 +138,14 @@ void TMainForm::TogglePause() {
         FPaused = !FPaused;
         // A forced tick: paused, the lines stay and the readout shows the offset; continuing, the lines
         // go to the pointer at once.
-        RunningTimerTimer(nullptr);
-        const TPauseView View = PauseView(FPaused);
-        Must(FCoordPanel, "coordinate bar").Font().SetColor(View.ReadoutColor);
-        Must(FPausedLabel, "paused label").SetVisible(View.LabelVisible);
+        Tick(true);
+        ShowPauseView();
     });
+}
+
+void TMainForm::ShowPauseView() {
+    const TPauseView View = PauseView(FPaused);
+    Must(FMagnifier, "magnifier").ShowPauseView(View.ReadoutColor, View.LabelVisible);
 }
 
 }  // namespace tq

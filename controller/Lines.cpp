@@ -1,10 +1,14 @@
-// The two line windows and the 10 ms tracking timer that keeps them on the pointer, raises them above
-// everything, writes the coordinate readout and has the magnifier repainted. What a tick decides is in
+// The two line windows and the tick of the 10 ms tracking timer that keeps them on the pointer, raises
+// them above everything, and has the readout written and the magnifier repainted. What a tick decides is in
 // controller/core/LineGeometry.*; this file is the windows and the pointer around it.
 
-#include "controller/MainForm.h"
+#include "controller/Lines.h"
 
+#include <initializer_list>
 #include <memory>
+
+#include "base/ErrorPolicy.h"
+#include "controller/Display.h"
 
 #include "controller/core/Display.h"
 #include "controller/core/LineGeometry.h"
@@ -77,21 +81,52 @@ void PlaceLine(forms::TForm& Line, const TBounds& Bounds, bool Raise) {
         forms::ThrowLastError("SetWindowPos");
 }
 
-// Hands the tick's pointer to the paint that the tick runs, for that paint only.
-class THandedPointer {
-public:
-    THandedPointer(TZoomFrame& Frame, TPoint P) : FFrame(Frame) { FFrame.TickPointer = P; }
-    ~THandedPointer() { FFrame.TickPointer.reset(); }
-    THandedPointer(const THandedPointer&) = delete;
-    THandedPointer& operator=(const THandedPointer&) = delete;
-
-private:
-    TZoomFrame& FFrame;
-};
-
 }  // namespace
 
-std::unique_ptr<forms::TForm> TMainForm::CreateLineWindow(bool Vertical) {
+TLines::TLines(const TDisplay& Display, TColor LineColor, int LineWidth)
+    : FDisplay(Display), FLineColor(LineColor), FLineWidth(LineWidth) {}
+
+TLines::~TLines() { FreeWindows(); }
+
+void TLines::CreateWindows() {
+    FHorzLine = CreateLineWindow(false);
+    FVertLine = CreateLineWindow(true);
+}
+
+void TLines::FreeWindows() noexcept {
+    FHorzLine.reset();
+    FVertLine.reset();
+}
+
+void TLines::ShowForMode(int Mode) {
+    const TLineSet Shown = LinesShownInMode(Mode);
+    forms::Must(FHorzLine, "horizontal line").SetVisible(Shown.Horz);
+    forms::Must(FVertLine, "vertical line").SetVisible(Shown.Vert);
+}
+
+void TLines::ShowModeAndRepaint(int Mode) {
+    forms::TForm& HorzLine = forms::Must(FHorzLine, "horizontal line");
+    forms::TForm& VertLine = forms::Must(FVertLine, "vertical line");
+    const TLineSet Shown = LinesShownInMode(Mode);
+    HorzLine.SetVisible(Shown.Horz);
+    VertLine.SetVisible(Shown.Vert);
+    if (HorzLine.Visible()) HorzLine.Repaint();
+    if (VertLine.Visible()) VertLine.Repaint();
+}
+
+void TLines::HideWindows() {
+    if (FHorzLine) FHorzLine->Hide();
+    if (FVertLine) FVertLine->Hide();
+}
+
+void TLines::Withdraw() noexcept {
+    FLinesShown = false;
+    for (forms::TForm* Line : {FHorzLine.get(), FVertLine.get()}) {
+        if (Line != nullptr) IgnoreFailure([&] { Line->Hide(); });
+    }
+}
+
+std::unique_ptr<forms::TForm> TLines::CreateLineWindow(bool Vertical) {
     FLinesShown = false;
     std::unique_ptr<TLineWindow> Line;
     IgnoreFailure([&] {
@@ -107,22 +142,17 @@ std::unique_ptr<forms::TForm> TMainForm::CreateLineWindow(bool Vertical) {
     return Line;
 }
 
-void TMainForm::RunningTimerTimer(void* Sender) {
-    // No guard here: a failing step ends the tick, and the timer (or TogglePause) discards it.
-    if (!FLinesShown) return;
-
-    TPoint P = FLastCursor;  // kept when the platform cannot report the pointer
-    GetCursorPoint(P);
+void TLines::Tick(TPoint P, bool Forced, int Mode, bool Paused, TTickTargets& Targets) {
     FTickCount = NextTickCount(FTickCount);
 
-    if (TickRefreshes(Sender == nullptr, FTickCount, P, FLastCursor)) {
+    if (TickRefreshes(Forced, FTickCount, P, FLastCursor)) {
         // Where the lines go, unless paused: then they stay where they are.
         forms::TForm* Horz = nullptr;
         forms::TForm* Vert = nullptr;
         TLineBounds Lines;
-        if (!FPaused) {
+        if (!Paused) {
             TRect R;
-            MonitorRectAt(P.X, P.Y, R);
+            FDisplay.MonitorRectAt(P.X, P.Y, R);
             FCrossPos = P;
             Lines = LineBounds(R, FCrossPos, FLineWidth);
             Horz = &forms::Must(FHorzLine, "horizontal line");
@@ -133,12 +163,12 @@ void TMainForm::RunningTimerTimer(void* Sender) {
         // on top: other programs' top-most windows and our own deactivation take them out of it.
         bool RaiseHorz = false;
         bool RaiseVert = false;
-        if (RaisesMagnifier(FMode)) {
-            const HWND Magnifier = forms::Must(FMagnifier, "magnifier").Handle();
+        if (RaisesMagnifier(Mode)) {
+            const HWND Magnifier = Targets.MagnifierWindow();
             if (!StandsWhereRaised(Magnifier, nullptr))
                 SetWindowPos(Magnifier, HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
         } else {
-            const TLineSet Raised = LinesRaisedInMode(FMode);
+            const TLineSet Raised = LinesRaisedInMode(Mode);
             const auto LineToRaise = [this](bool Raise, forms::TForm* Line) -> forms::TForm* {
                 if (!Raise) return nullptr;
                 forms::TForm& Window = forms::Must(Line, "line");
@@ -152,7 +182,7 @@ void TMainForm::RunningTimerTimer(void* Sender) {
                 RaiseHorz = RaisedHorz != nullptr;
                 RaiseVert = RaisedVert != nullptr;
             }
-            if (FPaused) {
+            if (Paused) {
                 Horz = RaisedHorz;
                 Vert = RaisedVert;
                 if (Horz != nullptr) Lines.Horz = Horz->Bounds();
@@ -166,12 +196,9 @@ void TMainForm::RunningTimerTimer(void* Sender) {
         if (Horz != nullptr) PlaceLine(*Horz, Lines.Horz, RaiseHorz);
         if (Vert != nullptr) PlaceLine(*Vert, Lines.Vert, RaiseVert);
 
-        forms::Must(FCoordPanel, "coordinate bar").SetCaptionNow(forms::Widen(ReadoutText(FPaused, FCrossPos, P)));
-        // ZoomBoxPaint runs now, inside the tick, straight on the box's window and with the pointer
-        // read above.
-        forms::TPaintBox& Box = forms::Must(FZoomBox, "zoom box");
-        const THandedPointer Handed(FZoomFrame, P);
-        Box.PaintDirect();
+        Targets.WriteReadout(ReadoutText(Paused, FCrossPos, P));
+        // The zoom box paints now, inside the tick, with the pointer read above.
+        Targets.PaintAt(P);
     }
 
     FTickCount = SettledTickCount(FTickCount);

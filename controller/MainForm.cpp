@@ -3,16 +3,13 @@
 
 #include "controller/MainForm.h"
 
-#include <algorithm>
 #include <utility>
 
-#include "controller/core/Display.h"
-#include "controller/core/LineGeometry.h"
+#include "base/ErrorPolicy.h"
+#include "base/Protocol.h"
 #include "controller/core/Settings.h"
-#include "forms/Graphics.h"
+#include "forms/Controls.h"
 #include "forms/Screen.h"
-#include "magnifier/core/PaintGeometry.h"
-#include "magnifier/core/Placement.h"
 
 namespace tq {
 
@@ -22,7 +19,6 @@ namespace {
 
 constexpr DWORD kControllerExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;  // 0x00000088
 constexpr LONG kNoActivateExStyle = WS_EX_NOACTIVATE;                   // 0x08000000
-constexpr UINT kShowNoMoveNoSize = SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE;  // 0x43
 constexpr UINT kHideApplicationWindow =
     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;  // 0x97
 
@@ -43,13 +39,19 @@ TMainForm::~TMainForm() {
 }
 
 std::unique_ptr<TMainForm> TMainForm::Create(std::vector<std::string> Positions) {
-    auto form = std::make_unique<TMainForm>(std::move(Positions));
-    form->FormCreate(form.get());
+    std::unique_ptr<TMainForm> Form;
+    Create(std::move(Positions), Form);
+    return Form;
+}
+
+void TMainForm::Create(std::vector<std::string> Positions, std::unique_ptr<TMainForm>& Controller) {
+    Controller = std::make_unique<TMainForm>(std::move(Positions));
+    TMainForm& Form = *Controller;
+    Form.FormCreate(&Form);
     // The platform makes the controller the main form, creating its window now if FormCreate stopped
     // before doing so: other processes can always find it.
-    form->Handle();
-    Application.SetMainForm(form.get());
-    return form;
+    Form.Handle();
+    Application.SetMainForm(&Form);
 }
 
 void TMainForm::CreateParams(forms::TCreateParams& Params) {
@@ -76,7 +78,7 @@ LRESULT TMainForm::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
 void TMainForm::FormCreate(void*) {
     // A failing step ends FormCreate; the controller runs on with what was set up before it.
     IgnoreFailure([&] {
-        FDpi = EffectiveDpi(forms::Screen.PixelsPerInch());
+        FDisplay.ReadDpi();
         FUiReady = false;
         SetBorderStyle(forms::TBorderStyle::bsNone);
         // A 5 x 5 window just above and left of the virtual desktop: never seen, never clicked.
@@ -91,47 +93,26 @@ void TMainForm::FormCreate(void*) {
         FMagnifier = nullptr;
         FShown = false;
         FPaused = false;
-        FTaskbarHeight = GetTaskbarHeight();
-        IgnoreFailure([&] {
-            FDwmLib.Reset();
-            FPhysicalApis = false;
-            FDwmIsCompositionEnabled = nullptr;
-            FWindowFromPhysicalPoint = nullptr;
-            FGetPhysicalCursorPos = nullptr;
-            FSetPhysicalCursorPos = nullptr;
-            FDwmGetWindowAttribute = nullptr;
-            LoadDisplayApis();
-        });
-        const TSettings settings = ReadSettings(FPositions);
-        FZoom = settings.Zoom;
-        FPanelSize = settings.PanelSize;
-        FLineColor = settings.LineColor;
-        FMode = settings.Mode;
-        FLineWidth = settings.LineWidth;
-        FShowCursor = settings.ShowCursor;
-        FZoomCursor = settings.ZoomCursor;
-        FSmooth = settings.Smooth;
-        TPoint minSize;
-        GetMinScreenSize(minSize);
-        FMinScreenWidth = minSize.X;
-        FMinScreenHeight = minSize.Y;
-        FMaxPanelWidth = MaxPanelWidth(FMinScreenWidth);
-        FMaxPanelHeight = MaxPanelHeight(FMinScreenHeight, FTaskbarHeight);
-        FTickCount = 0;
-        FLastCursor = TPoint{-1, -1};
-        FCrossPos = TPoint{-1, -1};
-        FWinVersion = GetWindowsVersionClass();
-        FCaptureFlag = CaptureFlagFor(FWinVersion);
-        FInfoPanel = nullptr;
-        CreateMagnifier();
+        FDisplay.ReadTaskbarHeight();
+        IgnoreFailure([&] { FDisplay.ReloadDisplayApis(); });
+        const TSettings Settings = ReadSettings(FPositions);
+        FMode = Settings.Mode;
+        FDisplay.ReadMinScreenSize();
+        FDisplay.ReadVersion();
+        // The magnifier is placed before the controller's window exists.
+        FMagnifier = std::make_unique<TMagnifier>(
+            FDisplay, static_cast<const TTrackingView&>(*this),
+            TPaintSettings{Settings.Zoom, Settings.LineColor, Settings.ShowCursor, Settings.ZoomCursor, Settings.Smooth},
+            Settings.PanelSize);
+        FMagnifier->CreateMagnifier();
         FHotKeyCommand = 0;
-        for (int& id : HotKeyIds) id = 0;
         RegisterHotKeys();  // the controller's window comes into being here
-        CreateHelpRows();
-        CreateZoomBox();
-        FHorzLine = CreateLineWindow(false);
-        FVertLine = CreateLineWindow(true);
-        CreateCaptureBitmaps();
+        // The help rows need to know whether Esc is ours.
+        FMagnifier->CreateHelpRows(FHotKeys.EscIsOurs(), PauseKeyTextPosition(FPositions));
+        FMagnifier->CreateZoomBox();
+        FLines = std::make_unique<TLines>(FDisplay, Settings.LineColor, Settings.LineWidth);
+        FLines->CreateWindows();
+        FMagnifier->CreateCaptureBitmaps();
         Application.OnDeactivate = [this](void* Sender) { AppDeactivate(Sender); };
         FUiReady = true;
         UpdateHelpRows();
@@ -157,27 +138,54 @@ void TMainForm::FormShow(void*) {
 
 void TMainForm::ShowWindows() {
     IgnoreFailure([&] {
-        if (FLinesShown) return;
-        const TLineSet Shown = LinesShownInMode(FMode);
-        forms::Must(FHorzLine, "horizontal line").SetVisible(Shown.Horz);
-        forms::Must(FVertLine, "vertical line").SetVisible(Shown.Vert);
-        forms::Must(FMagnifier, "magnifier").SetVisible(true);
-        IgnoreFailure([&] {
-            SetWindowLongW(FMagnifier->Handle(), GWL_EXSTYLE, kNoActivateExStyle);
-        });
-        IgnoreFailure([&] {
-            SetWindowPos(FMagnifier->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kShowNoMoveNoSize);
-        });
-        FLinesShown = true;
+        TLines& Lines = forms::Must(FLines, "lines");
+        if (Lines.Shown()) return;
+        Lines.ShowForMode(FMode);
+        forms::Must(FMagnifier, "magnifier").Show();
+        Lines.StartTracking();
     });
+}
+
+void TMainForm::RunningTimerTimer(void*) { Tick(false); }
+
+void TMainForm::Tick(bool Forced) {
+    // No guard here: a failing step ends the tick, and the timer (or TogglePause) discards it.
+    if (FLines == nullptr || !FLines->Shown()) return;
+    TPoint P = FLines->LastCursor();  // kept when the platform cannot report the pointer
+    FDisplay.GetCursorPoint(P);
+    FLines->Tick(P, Forced, FMode, FPaused, *this);
+}
+
+HWND TMainForm::MagnifierWindow() { return forms::Must(FMagnifier, "magnifier").Handle(); }
+
+void TMainForm::WriteReadout(const std::string& Text) { forms::Must(FMagnifier, "magnifier").WriteReadout(Text); }
+
+void TMainForm::PaintAt(TPoint Pointer) { forms::Must(FMagnifier, "magnifier").PaintAt(Pointer); }
+
+TPoint TMainForm::CrossPos() const { return FLines != nullptr ? FLines->CrossPos() : TPoint{-1, -1}; }
+
+void TMainForm::PlaceMagnifier(bool Refresh) {
+    IgnoreFailure([&] {
+        TMagnifier& Magnifier = forms::Must(FMagnifier, "magnifier");
+        Magnifier.PlaceMagnifier();
+        if (Refresh) {
+            forms::Must(FLines, "lines").ShowModeAndRepaint(FMode);
+            // The zoom box paints at once, and may size and move the window again.
+            Magnifier.RepaintZoomBox();
+        }
+    });
+}
+
+void TMainForm::UpdateHelpRows() {
+    if (!FUiReady) return;
+    if (FMagnifier != nullptr) FMagnifier->UpdateHelpRows();
 }
 
 void TMainForm::AppDeactivate(void*) {
     IgnoreFailure([&] {
         // The platform has just taken our windows out of the top-most band; lift the magnifier above
         // the program that became active.
-        if (FMagnifier != nullptr && FMagnifier->Visible())
-            SetWindowPos(FMagnifier->Handle(), HWND_TOP, 0, 0, 0, 0, kShowNoMoveNoSize);
+        if (FMagnifier != nullptr) FMagnifier->RaiseAbove();
     });
 }
 
@@ -190,19 +198,10 @@ void TMainForm::FormDestroy(void*) {
 
 void TMainForm::FreeOwned() noexcept {
     // Nothing here throws: the owners' releases never do.
-    FHorzLine.reset();
-    FVertLine.reset();
-    // The magnifier's controls go with it: forget them first.
-    FZoomBox = nullptr;
-    FFramePanel = FZoomPanel = FInfoPanel = FCoordPanel = nullptr;
-    for (auto& row : FHelpRows) row = nullptr;
-    FPausedLabel = nullptr;
+    if (FLines != nullptr) FLines->FreeWindows();
+    // The magnifier with its controls, then its capture bitmaps.
     FMagnifier.reset();
-    FreeCaptureBitmaps();
-    if (FDwmLib.Get() != nullptr) {
-        FDwmLib.Reset();
-        FPhysicalApis = false;  // their entries went with the library
-    }
+    FDisplay.FreeLibrary();
 }
 
 }  // namespace tq

@@ -3,10 +3,9 @@
 #include <array>
 #include <memory>
 
-#include "controller/MainForm.h"
-#include "controller/core/Commands.h"
-#include "controller/core/Settings.h"
+#include "base/ErrorPolicy.h"
 #include "forms/Controls.h"
+#include "magnifier/Magnifier.h"
 #include "magnifier/core/HelpText.h"
 
 namespace tq {
@@ -16,8 +15,6 @@ using forms::TPanel;
 
 namespace {
 
-constexpr wchar_t kHelpRowFontName[] = L"Tahoma";
-constexpr int kHelpRowFontHeight = -11;
 constexpr TColor kHelpRowTextColor = 0xFFFFFF;  // white on the information panel's blue
 constexpr int kHelpRowHeight = 16;
 
@@ -28,17 +25,17 @@ forms::TAlignment ToAlignment(TRowAlignment Alignment) {
 
 }  // namespace
 
-void TMainForm::CreateHelpRows() {
+void TMagnifier::CreateHelpRows(bool EscIsOurs, const std::optional<std::string>& PauseKeyText) {
     forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
     TPanel& Info = Must(FInfoPanel, "information panel");
     for (forms::TPanel*& Row : FHelpRows) {
         Row = Magnifier.Adopt(std::make_unique<TPanel>(&Info));
         Row->SetBevelInner(forms::TBevelCut::bvNone);
         Row->SetBevelOuter(forms::TBevelCut::bvNone);
-        Row->SetHeight(Scaled(kHelpRowHeight));
+        Row->SetHeight(FDisplay.Scaled(kHelpRowHeight));
         Row->SetColor(Info.Color());
-        Row->Font().SetName(kHelpRowFontName);
-        Row->Font().SetHeight(Scaled(kHelpRowFontHeight));
+        Row->Font().SetName(kMagnifierFontName);
+        Row->Font().SetHeight(FDisplay.Scaled(kMagnifierFontHeight));
         Row->Font().SetColor(kHelpRowTextColor);
         Row->Font().SetBold(true);
         Row->SetAlignment(forms::TAlignment::taLeftJustify);
@@ -46,19 +43,17 @@ void TMainForm::CreateHelpRows() {
     }
     // The rows name their fixed combinations whatever the registration gave; only the close row
     // depends on it (without Esc the crosshair is closed by starting it again).
-    const THelpRowTexts Texts = ComposeHelpRows(FMinScreenWidth, IsHotKeyRegistered(HotKeyIds[0]),
-                                                PauseKeyTextPosition(Positions()));
+    const THelpRowTexts Texts = ComposeHelpRows(FMinScreenWidth, EscIsOurs, PauseKeyText);
     for (int I = 0; I < kHelpRowCount; ++I) FHelpRows[I]->SetCaption(forms::Widen(Texts.Rows[I]));
     FPauseRowText = Texts.PauseRowText;
 }
 
-void TMainForm::UpdateHelpRows() {
-    if (!FUiReady) return;
+void TMagnifier::UpdateHelpRows() {
     IgnoreFailure([&] {
         std::array<std::string, kHelpRowCount> Captions;
         for (int I = 0; I < kHelpRowCount; ++I)
             Captions[I] = forms::Narrow(Must(FHelpRows[I], "help row").Caption());
-        const THelpLayout Layout = LayoutHelpRows(FMode, FMinScreenWidth, FPauseRowText, Captions);
+        const THelpLayout Layout = LayoutHelpRows(FTracking.Mode(), FMinScreenWidth, FPauseRowText, Captions);
 
         TPanel& Row0 = *FHelpRows[0];
         Row0.SetAlignment(ToAlignment(Layout.Row0Alignment));
@@ -75,7 +70,7 @@ void TMainForm::UpdateHelpRows() {
 
         const int ClientWidth = Must(FMagnifier, "magnifier").ClientWidth();
         Must(FPausedLabel, "paused label")
-            .SetLeft(PausedLabelLeft(FMode, ClientWidth, [this](int32_t V) { return Scaled(V); }));
+            .SetLeft(PausedLabelLeft(FTracking.Mode(), ClientWidth, [this](int32_t V) { return FDisplay.Scaled(V); }));
     });
 }
 

@@ -1,10 +1,12 @@
 // The magnifier window: its window tree, its size limits from the monitors and the taskbar, its size
-// for the line mode and its place away from the pointer.
+// for the line mode and its place away from the pointer; its first showing, the readout and the pause
+// view.
+
+#include "magnifier/Magnifier.h"
 
 #include <memory>
 
-#include "controller/MainForm.h"
-#include "controller/core/LineGeometry.h"
+#include "base/ErrorPolicy.h"
 #include "forms/Controls.h"
 #include "forms/Screen.h"
 #include "magnifier/core/HelpText.h"
@@ -19,9 +21,8 @@ using forms::TPanel;
 
 namespace {
 
-constexpr wchar_t kTaskbarClass[] = L"Shell_TrayWnd";
-constexpr wchar_t kMagnifierFontName[] = L"Tahoma";
-constexpr int kMagnifierFontHeight = -11;  // for 96 pixels per inch, like every length here
+constexpr LONG kNoActivateExStyle = WS_EX_NOACTIVATE;                   // 0x08000000
+constexpr UINT kShowNoMoveNoSize = SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE;  // 0x43
 
 constexpr TColor kInfoPanelColor = 10184499;   // 0x9B6733: blue behind the help rows
 constexpr TColor kCoordPanelColor = 13158600;  // 0xC8C8C8: the grey coordinate bar
@@ -41,48 +42,49 @@ private:
 
 }  // namespace
 
-void GetTaskbarRect(TRect& R) {
-    // Platform calls only: nothing here throws.
-    R = kNoTaskbarRect;
-    if (const HWND Taskbar = FindWindowW(kTaskbarClass, nullptr)) {
-        RECT Rect{R.Left, R.Top, R.Right, R.Bottom};
-        GetWindowRect(Taskbar, &Rect);  // on failure the rectangle keeps what it holds
-        R = TRect{Rect.left, Rect.top, Rect.right, Rect.bottom};
-    }
+TMagnifier::TMagnifier(const TDisplayView& Display, const TTrackingView& Tracking, const TPaintSettings& Settings,
+                       int PanelSize)
+    : FDisplay(Display), FTracking(Tracking), FPanelSize(PanelSize), FPainter(Settings) {
+    const TPoint MinSize = FDisplay.MinScreenSize();
+    FMinScreenWidth = MinSize.X;
+    FMaxPanelWidth = MaxPanelWidth(FMinScreenWidth);
+    FMaxPanelHeight = MaxPanelHeight(MinSize.Y, FDisplay.TaskbarHeight());
 }
 
-int TMainForm::GetTaskbarHeight() {
-    // A failure gives 0: no taskbar is kept free.
-    return IgnoreFailure(0, [&] {
-        TRect Taskbar;
-        GetTaskbarRect(Taskbar);
-        if (!IsHorizontalTaskbar(Taskbar)) return 0;
-        // A centre outside every monitor belongs to the first one, like a self-hiding taskbar's.
-        const TPoint Centre = TaskbarCentre(Taskbar);
-        TRect Monitor;
-        MonitorRectAt(Centre.X, Centre.Y, Monitor);
-        return TaskbarHeight(Taskbar, Monitor);
-    });
+TMagnifier::~TMagnifier() {
+    // The controls go with the window: forget them first. Then the capture bitmaps.
+    FZoomBox = nullptr;
+    FFramePanel = FZoomPanel = FInfoPanel = FCoordPanel = nullptr;
+    for (auto& Row : FHelpRows) Row = nullptr;
+    FPausedLabel = nullptr;
+    FMagnifier.reset();
+    FPainter.FreeCaptureBitmaps();
 }
 
-void GetMinScreenSize(TPoint& S) {
-    IgnoreFailure([&] {
-        S = TPoint{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        S = MinScreenSize(S, forms::Screen.MonitorRects());
-    });
+TMagnifierControls TMagnifier::Controls() const {
+    TMagnifierControls C;
+    C.Window = FMagnifier.get();
+    C.FramePanel = FFramePanel;
+    C.ZoomPanel = FZoomPanel;
+    C.InfoPanel = FInfoPanel;
+    C.CoordPanel = FCoordPanel;
+    C.PausedLabel = FPausedLabel;
+    C.HelpRows = FHelpRows;
+    C.ZoomBox = FZoomBox;
+    return C;
 }
 
-void TMainForm::CreateMagnifier() {
-    // Not a child of the controller's form: the controller frees it in FormDestroy, with its controls.
+void TMagnifier::CreateMagnifier() {
+    // Not a child of the controller's form: freed with its controls when the magnifier goes (FormDestroy).
     auto Owned = std::make_unique<TMagnifierForm>();
     TMagnifierForm* const Magnifier = Owned.get();
     FMagnifier = std::move(Owned);
     Magnifier->SetBorderStyle(forms::TBorderStyle::bsNone);
     Magnifier->Font().SetName(kMagnifierFontName);
-    Magnifier->Font().SetHeight(Scaled(kMagnifierFontHeight));
+    Magnifier->Font().SetHeight(FDisplay.Scaled(kMagnifierFontHeight));
 
     // The bare window gets its size and home now; the information panel does not exist yet.
-    PlaceMagnifier(false);
+    IgnoreFailure([&] { PlaceMagnifier(); });
 
     // Two one-pixel bevels, raised outside and lowered inside: a two-pixel frame on every side.
     FFramePanel = Magnifier->Adopt(std::make_unique<TPanel>(Magnifier));
@@ -103,17 +105,17 @@ void TMainForm::CreateMagnifier() {
     FInfoPanel->SetBevelInner(TBevelCut::bvNone);
     FInfoPanel->SetBevelOuter(TBevelCut::bvNone);
     FInfoPanel->SetColor(kInfoPanelColor);
-    FInfoPanel->SetHeight(InfoPanelHeight(FMode, [this](int32_t V) { return Scaled(V); }));
+    FInfoPanel->SetHeight(InfoPanelHeight(FTracking.Mode(), [this](int32_t V) { return FDisplay.Scaled(V); }));
     FInfoPanel->SetAlign(TAlign::alBottom);
 
     FCoordPanel = Magnifier->Adopt(std::make_unique<TPanel>(FInfoPanel));
-    FCoordPanel->SetHeight(Scaled(kCoordPanelHeight));
+    FCoordPanel->SetHeight(FDisplay.Scaled(kCoordPanelHeight));
     FCoordPanel->SetBevelInner(TBevelCut::bvNone);
     FCoordPanel->SetBevelOuter(TBevelCut::bvRaised);
     FCoordPanel->SetColor(kCoordPanelColor);
     FCoordPanel->SetAlign(TAlign::alTop);
     FCoordPanel->Font().SetName(kMagnifierFontName);
-    FCoordPanel->Font().SetHeight(Scaled(kMagnifierFontHeight));
+    FCoordPanel->Font().SetHeight(FDisplay.Scaled(kMagnifierFontHeight));
     FCoordPanel->Font().SetBold(true);
     FCoordPanel->Font().SetColor(0);
     FCoordPanel->SetDoubleBuffered(true);  // the readout changes at the timer's rate
@@ -122,28 +124,28 @@ void TMainForm::CreateMagnifier() {
     FPausedLabel = Magnifier->Adopt(std::make_unique<forms::TLabel>(FCoordPanel));
     FPausedLabel->SetVisible(false);
     FPausedLabel->SetHeight(FCoordPanel->Height());
-    FPausedLabel->SetWidth(Scaled(kPausedLabelWidth));
+    FPausedLabel->SetWidth(FDisplay.Scaled(kPausedLabelWidth));
     FPausedLabel->SetTransparent(true);
     FPausedLabel->SetAutoSize(true);
-    FPausedLabel->SetTop(Scaled(kPausedLabelInset));
-    FPausedLabel->SetLeft(Scaled(kPausedLabelInset));
+    FPausedLabel->SetTop(FDisplay.Scaled(kPausedLabelInset));
+    FPausedLabel->SetLeft(FDisplay.Scaled(kPausedLabelInset));
     // A copy: the label stays black when the pause recolours the bar's font.
     FPausedLabel->Font() = FCoordPanel->Font();
     FPausedLabel->SetCaption(forms::Widen(kPausedCaption));
 }
 
-void TMainForm::CreateZoomBox() {
+void TMagnifier::CreateZoomBox() {
     forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
     FZoomBox = Magnifier.Adopt(std::make_unique<forms::TPaintBox>(&Must(FZoomPanel, "zoom panel")));
     FZoomBox->SetAlign(TAlign::alClient);
     FZoomBox->OnPaint = [this](void* Sender) { ZoomBoxPaint(Sender); };
 }
 
-void TMainForm::SizeMagnifier(int AWidth, int AHeight) {
+void TMagnifier::SizeMagnifier(int AWidth, int AHeight) {
     IgnoreFailure([&] {
-        const TScaleFn Scale = [this](int32_t V) { return Scaled(V); };
-        const TMagnifierMetrics Metrics{FPanelSize, FTaskbarHeight, FMaxPanelWidth, FMaxPanelHeight};
-        const TSize Wanted = MagnifierSize(FMode, AWidth, AHeight, Metrics, Scale);
+        const TScaleFn Scale = [this](int32_t V) { return FDisplay.Scaled(V); };
+        const TMagnifierMetrics Metrics{FPanelSize, FDisplay.TaskbarHeight(), FMaxPanelWidth, FMaxPanelHeight};
+        const TSize Wanted = MagnifierSize(FTracking.Mode(), AWidth, AHeight, Metrics, Scale);
         forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
         // Called at every paint: the window is touched only when its size must change, and it keeps
         // its top-left corner.
@@ -151,39 +153,62 @@ void TMainForm::SizeMagnifier(int AWidth, int AHeight) {
             Magnifier.SetBounds(Magnifier.Left(), Magnifier.Top(), Wanted.Width, Wanted.Height);
         if (FInfoPanel != nullptr) {
             FInfoPanel->SetAlign(TAlign::alBottom);
-            FInfoPanel->SetHeight(InfoPanelHeight(FMode, Scale));
+            FInfoPanel->SetHeight(InfoPanelHeight(FTracking.Mode(), Scale));
         }
     });
 }
 
-void TMainForm::SizeMagnifierAt(TPoint Pointer, TRect& Monitor) {
-    MonitorRectAt(Pointer.X, Pointer.Y, Monitor);
+void TMagnifier::SizeMagnifierAt(TPoint Pointer, TRect& Monitor) {
+    FDisplay.MonitorRectAt(Pointer.X, Pointer.Y, Monitor);
     // One more than the monitor's width and height, as every caller passes them.
     SizeMagnifier(Monitor.Right - Monitor.Left + 1, Monitor.Bottom - Monitor.Top + 1);
 }
 
-void TMainForm::PlaceMagnifier(bool Refresh) {
+void TMagnifier::PlaceMagnifier() {
+    TPoint Pointer;
+    TRect Monitor;
+    FDisplay.GetCursorPoint(Pointer);
+    SizeMagnifierAt(Pointer, Monitor);
+    forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
+    const TSize Size{Magnifier.Width(), Magnifier.Height()};
+    const TBounds Place = MagnifierPlacement(FTracking.Mode(), Pointer, Monitor, Size, FDisplay.TaskbarHeight());
+    Magnifier.SetBounds(Place.Left, Place.Top, Place.Width, Place.Height);
+}
+
+void TMagnifier::CreateCaptureBitmaps() { FPainter.CreateCaptureBitmaps(); }
+
+void TMagnifier::RepaintZoomBox() { Must(FZoomBox, "zoom box").Repaint(); }
+
+void TMagnifier::Show() {
+    Must(FMagnifier, "magnifier").SetVisible(true);
     IgnoreFailure([&] {
-        TPoint Pointer;
-        TRect Monitor;
-        GetCursorPoint(Pointer);
-        SizeMagnifierAt(Pointer, Monitor);
-        forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
-        const TSize Size{Magnifier.Width(), Magnifier.Height()};
-        const TBounds Place = MagnifierPlacement(FMode, Pointer, Monitor, Size, FTaskbarHeight);
-        Magnifier.SetBounds(Place.Left, Place.Top, Place.Width, Place.Height);
-        if (Refresh) {
-            forms::TForm& HorzLine = Must(FHorzLine, "horizontal line");
-            forms::TForm& VertLine = Must(FVertLine, "vertical line");
-            const TLineSet Shown = LinesShownInMode(FMode);
-            HorzLine.SetVisible(Shown.Horz);
-            VertLine.SetVisible(Shown.Vert);
-            if (HorzLine.Visible()) HorzLine.Repaint();
-            if (VertLine.Visible()) VertLine.Repaint();
-            // The zoom box paints at once, and may size and move the window again.
-            Must(FZoomBox, "zoom box").Repaint();
-        }
+        SetWindowLongW(FMagnifier->Handle(), GWL_EXSTYLE, kNoActivateExStyle);
     });
+    IgnoreFailure([&] {
+        SetWindowPos(FMagnifier->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kShowNoMoveNoSize);
+    });
+}
+
+void TMagnifier::RaiseAbove() {
+    if (FMagnifier != nullptr && FMagnifier->Visible())
+        SetWindowPos(FMagnifier->Handle(), HWND_TOP, 0, 0, 0, 0, kShowNoMoveNoSize);
+}
+
+void TMagnifier::Hide() {
+    if (FMagnifier != nullptr) FMagnifier->Hide();
+}
+
+forms::TLayoutBatch TMagnifier::BeginLayout() { return forms::TLayoutBatch(Must(FMagnifier, "magnifier")); }
+
+HWND TMagnifier::Handle() { return Must(FMagnifier, "magnifier").Handle(); }
+
+void TMagnifier::WriteReadout(const std::string& Text) {
+    Must(FCoordPanel, "coordinate bar").SetCaptionNow(forms::Widen(Text));
+}
+
+void TMagnifier::ShowPauseView(TColor ReadoutColor, bool LabelVisible) {
+    Must(FCoordPanel, "coordinate bar").Font().SetColor(ReadoutColor);
+    Must(FPausedLabel, "paused label").SetVisible(LabelVisible);
 }
 
 }  // namespace tq

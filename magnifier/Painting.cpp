@@ -1,5 +1,5 @@
 // The zoom box picture: at every paint the magnifier is sized for the pointer's monitor and moved
-// out of the pointer's way, the block of screen around the pointer is captured into FCapture,
+// out of the pointer's way (TMagnifier), the block of screen around the pointer is captured into FCapture,
 // marked (crosshair lines, pause or reading cross, or the cursor), enlarged onto the paint box with
 // square pixels or through the smooth resampler, and topped with the cursor or the centre box.
 // The numbers come from magnifier/core/PaintGeometry; this file carries them to the device contexts.
@@ -13,7 +13,9 @@
 #include <string_view>
 #include <utility>
 
-#include "controller/MainForm.h"
+#include "base/ErrorPolicy.h"
+#include "magnifier/Magnifier.h"
+#include "magnifier/ZoomPainter.h"
 #include "forms/Controls.h"
 #include "forms/Graphics.h"
 #include "forms/Screen.h"
@@ -48,16 +50,16 @@ void DrawCursorImage(forms::TCanvas& Canvas, HCURSOR Cursor, TPoint At) {
 // A paint that ends without its picture: what the box shows is no longer known, and a paint straight
 // on the window leaves the box's colour there, as a paint of the platform's cycle does (it fills the
 // box before the picture is drawn).
-struct TColourUnlessShown {
-    TFrameMemory& Memory;
-    forms::TPaintBox* Box;  // null: not painting straight on the window
-    bool Done = false;      // the box shows the paint's picture
-    TColourUnlessShown(TFrameMemory& AMemory, forms::TPaintBox* ABox) : Memory(AMemory), Box(ABox) {}
+class TColourUnlessShown {
+public:
+    TColourUnlessShown(TZoomPainter& APainter, forms::TPaintBox* ABox) : Painter(APainter), Box(ABox) {}
     TColourUnlessShown(const TColourUnlessShown&) = delete;
     TColourUnlessShown& operator=(const TColourUnlessShown&) = delete;
+    // The box shows the paint's picture.
+    void SetDone() { Done = true; }
     ~TColourUnlessShown() {
         if (Done) return;
-        Memory.Forget();
+        Painter.ForgetPicture();
         if (Box == nullptr) return;
         IgnoreFailure([&] {
             HDC DC = Box->Canvas().Handle();
@@ -66,43 +68,50 @@ struct TColourUnlessShown {
             PatBlt(DC, 0, 0, Box->Width(), Box->Height(), PATCOPY);
         });
     }
+
+private:
+    TZoomPainter& Painter;
+    forms::TPaintBox* Box;  // null: not painting straight on the window
+    bool Done = false;
+};
+
+// Sets the tick's pointer for the paint that runs inside PaintAt, and only for that paint.
+class TTickPointer {
+public:
+    TTickPointer(std::optional<TPoint>& Slot, TPoint P) : FSlot(Slot) { FSlot = P; }
+    ~TTickPointer() { FSlot.reset(); }
+    TTickPointer(const TTickPointer&) = delete;
+    TTickPointer& operator=(const TTickPointer&) = delete;
+
+private:
+    std::optional<TPoint>& FSlot;
 };
 
 }  // namespace
 
-int GetWindowsVersionClass() {
-    // Nothing here throws: a failed query gives -1.
-    OSVERSIONINFOA Info{};
-    Info.dwOSVersionInfoSize = sizeof Info;  // 148
-#if defined(__GNUC__)  // GCC and clang: the query is deprecated, and still the one that answers
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-    if (!GetVersionExA(&Info)) return -1;
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-    const std::string_view ServicePack(Info.szCSDVersion, strnlen(Info.szCSDVersion, sizeof Info.szCSDVersion));
-    return WindowsVersionClassOf(
-        TVersionReport{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion, ServicePack});
-}
-
-void TMainForm::CreateCaptureBitmaps() {
+void TZoomPainter::CreateCaptureBitmaps() {
     // Both start empty; every paint gives them the size it needs, and only when that differs.
     FCapture = std::make_unique<forms::TBitmap>();
     FSmoothBitmap = std::make_unique<forms::TBitmap>();
 }
 
-void TMainForm::FreeCaptureBitmaps() {
+void TZoomPainter::FreeCaptureBitmaps() {
     FCapture.reset();
     FSmoothBitmap.reset();
-    FZoomFrame.Zoomed.reset();
-    FZoomFrame.Shown.Forget();
+    FZoomed.reset();
+    FShown.Forget();
 }
 
-void TMainForm::ZoomBoxPaint(void*) {
-    if (!Visible()) {  // the controller's own flag: nothing before the program is shown
-        FZoomFrame.Shown.Forget();
+void TMagnifier::PaintAt(TPoint Pointer) {
+    // ZoomBoxPaint runs now, straight on the box's window and with the tick's pointer.
+    forms::TPaintBox& Box = forms::Must(FZoomBox, "zoom box");
+    const TTickPointer Handed(FTickPointer, Pointer);
+    Box.PaintDirect();
+}
+
+void TMagnifier::ZoomBoxPaint(void*) {
+    if (!FTracking.Showing()) {  // nothing before the program is shown
+        FPainter.ForgetPicture();
         return;
     }
     forms::TPaintBox* PaintBox = FZoomBox;
@@ -110,14 +119,14 @@ void TMainForm::ZoomBoxPaint(void*) {
     // shows this very picture; the platform's paint cycle always draws, into the box's buffer.
     const bool Direct = PaintBox != nullptr && PaintBox->PaintingDirect();
     // Whatever ends the paint early, straight on the window it leaves the box's colour.
-    TColourUnlessShown Shown(FZoomFrame.Shown, Direct ? PaintBox : nullptr);
+    TColourUnlessShown Shown(FPainter, Direct ? PaintBox : nullptr);
     // A failure ends the paint there; what was done stays done.
     IgnoreFailure([&] {
         TPoint P;
-        if (Direct && FZoomFrame.TickPointer) {
-            P = *FZoomFrame.TickPointer;  // the tick has just read it
+        if (Direct && FTickPointer) {
+            P = *FTickPointer;  // the tick has just read it
         } else {
-            GetCursorPoint(P);
+            FDisplay.GetCursorPoint(P);
         }
         TRect R;
         SizeMagnifierAt(P, R);
@@ -125,172 +134,176 @@ void TMainForm::ZoomBoxPaint(void*) {
         // The magnifier goes to the pointer's monitor, then out of the pointer's way; each move
         // keeps its size. Both can happen in one paint.
         forms::TForm& Magnifier = forms::Must(FMagnifier, "magnifier");
-        if (const auto To = MonitorMoveTarget(R, Magnifier.Bounds(), P, FTaskbarHeight))
+        if (const auto To = MonitorMoveTarget(R, Magnifier.Bounds(), P, FDisplay.TaskbarHeight()))
             Magnifier.SetBounds(To->X, To->Y, Magnifier.Width(), Magnifier.Height());
-        if (const auto To = FlightTarget(R, Magnifier.Bounds(), P, FMode, FTaskbarHeight))
+        const int Mode = FTracking.Mode();
+        if (const auto To = FlightTarget(R, Magnifier.Bounds(), P, Mode, FDisplay.TaskbarHeight()))
             Magnifier.SetBounds(To->X, To->Y, Magnifier.Width(), Magnifier.Height());
 
         forms::TPaintBox& Box = forms::Must(FZoomBox, "zoom box");
-        // Nothing to draw for a zoom of 0 or below; an impossible zoom or box throws.
-        const std::optional<TCaptureGeometry> Geometry = CaptureGeometry(P, Box.Width(), Box.Height(), FZoom, FSmooth);
-        if (!Geometry) return;
-        const TCaptureGeometry& G = *Geometry;
-
-        const HWND Desktop = GetDesktopWindow();
-        const forms::TReleaseDC Screen(Desktop, GetWindowDC(Desktop));
-        if (Screen.Get() == nullptr) return;
-
-        forms::TBitmap& Capture = forms::Must(FCapture, "capture bitmap");
-        Capture.SetSize(G.Width, G.Height);  // a new section only when the size differs
-        forms::TBitmap* Smooth = nullptr;
-        if (FSmooth) {
-            Smooth = &forms::Must(FSmoothBitmap, "smooth bitmap");
-            Smooth->SetSize(G.ZoomedWidth, G.ZoomedHeight);
-        }
-
-        // Unlocked in the reverse order, then the screen's DC is released (declared first).
-        forms::TCanvas& BoxCanvas = Box.Canvas();
-        const forms::TCanvasLock BoxLock(BoxCanvas);
-        forms::TCanvas& CaptureCanvas = Capture.Canvas();
-        const forms::TCanvasLock CaptureLock(CaptureCanvas);
-        std::optional<forms::TCanvasLock> SmoothLock;
-        if (Smooth != nullptr) SmoothLock.emplace(Smooth->Canvas());
-
-        // Only the part on the desktop is copied: some systems copy nothing at all for a source
-        // reaching past it. Whatever the copy leaves untouched shows black, so the capture is cleared
-        // first when the block reaches past the desktop's edge, or when the copy fails.
-        const auto Copy = CaptureCopyRect(G, forms::Screen.DesktopBounds());
-        const auto Clear = [&] {
-            CaptureCanvas.Brush().SetColor(0);
-            CaptureCanvas.FillRect(CaptureCanvas.ClipRect());
-        };
-        const bool CopyCoversAll = CopyCoversCapture(G, Copy);
-        if (!CopyCoversAll) Clear();
-        if (Copy && !BitBlt(CaptureCanvas.Handle(), Copy->Left, Copy->Top, Copy->Width, Copy->Height, Screen.Get(),
-                            G.Origin.X + Copy->Left, G.Origin.Y + Copy->Top, kSrcCopy | FCaptureFlag) &&
-            CopyCoversAll)
-            Clear();
-
-        // Without CAPTUREBLT the layered line windows are not in the capture: draw the lines.
-        const TMark Lines = CrosshairLines(G, FMode, FCaptureFlag, FPaused, FCrossPos, FLineColor);
-        if (Lines.Count > 0) DrawXorMark(CaptureCanvas, Lines);
-
-        switch (CaptureMarkRow(FShowCursor, FZoomCursor, FPaused, FMode, FZoom)) {
-            case TCaptureMark::CursorTruePlace:
-                DrawCursor(CaptureCanvas, false, G.Origin.X, G.Origin.Y, P.X, P.Y);
-                break;
-            case TCaptureMark::PauseCross:
-                DrawXorMark(CaptureCanvas, PauseCross(G.Centre));
-                break;
-            case TCaptureMark::ReadingCross:
-                DrawXorMark(CaptureCanvas, ReadingCross(G.Centre, FLineColor));
-                break;
-            case TCaptureMark::CursorLater:
-            case TCaptureMark::None:
-                break;
-        }
-
-        // What goes on the enlarged picture, and with it everything the picture in the box depends on.
-        TFrameKey Key;
-        Key.BoxWidth = Box.Width();
-        Key.BoxHeight = Box.Height();
-        Key.Zoom = FZoom;
-        Key.Smooth = FSmooth;
-        Key.Mark = BoxMarkRow(FShowCursor, FZoomCursor, FMode, FZoom);
-        HCURSOR Cursor = nullptr;
-        if (Key.Mark == TBoxMark::CursorAtPoint) {
-            TPoint Hotspot;
-            Cursor = CurrentCursor(Hotspot);
-            if (Cursor != nullptr) {
-                Key.Cursor = reinterpret_cast<uintptr_t>(Cursor);
-                Key.CursorAt = CursorDrawPosAtPoint(CursorHotspot(G, FSmooth), Hotspot);
-            }
-        } else if (Key.Mark == TBoxMark::CentreBox) {
-            Key.Box = CentreBox(G, FSmooth);
-            Key.BoxPen = MarkPenColor(FLineColor);
-        }
-        const TPixels24 Pixels = Capture.Pixels();
-        if (Direct && FZoomFrame.Shown.Shows(Key, Pixels)) {
-            Shown.Done = true;  // the window shows this picture already
-            return;
-        }
-        FZoomFrame.Shown.Forget();
-
-        // The enlarged picture is 1 to FZoom pixels larger than the box; the excess is clipped. Straight
-        // on the window, a mark on top of it is drawn into the enlarged picture before that is shown, so
-        // that both reach the screen in one blit.
-        const bool FinishApart = Direct && Key.Mark != TBoxMark::None;
-        forms::TCanvas* Target = &BoxCanvas;
-        std::optional<forms::TCanvasLock> ZoomedLock;
-        if (Smooth != nullptr) {
-            SmoothResize(Pixels, Smooth->Pixels());
-            if (FinishApart) {
-                Target = &Smooth->Canvas();
-            } else {
-                BitBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, Smooth->Canvas().Handle(), 0, 0,
-                       kSrcCopy);
-            }
-        } else if (FinishApart) {
-            if (!FZoomFrame.Zoomed) FZoomFrame.Zoomed = std::make_unique<forms::TBitmap>();
-            forms::TBitmap& Zoomed = *FZoomFrame.Zoomed;
-            Zoomed.SetSize(G.ZoomedWidth, G.ZoomedHeight);
-            ZoomedLock.emplace(Zoomed.Canvas());
-            StretchBlt(Zoomed.Canvas().Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, CaptureCanvas.Handle(), 0, 0,
-                       G.Width, G.Height, kSrcCopy);
-            Target = &Zoomed.Canvas();
-        } else {
-            StretchBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, CaptureCanvas.Handle(), 0, 0, G.Width,
-                       G.Height, kSrcCopy);
-        }
-
-        switch (Key.Mark) {
-            case TBoxMark::CursorAtPoint:
-                if (Cursor != nullptr) {
-                    FCursorDrawPos = Key.CursorAt;
-                    DrawCursorImage(*Target, Cursor, Key.CursorAt);
-                }
-                break;
-            case TBoxMark::CentreBox:
-                Target->Pen().SetMode(forms::TPenMode::pmXor);
-                Target->Pen().SetColor(Key.BoxPen);
-                Target->Pen().SetWidth(1);
-                Target->Brush().SetStyle(forms::TBrushStyle::bsClear);
-                Target->Rectangle(Key.Box.Left, Key.Box.Top, Key.Box.Right, Key.Box.Bottom);
-                Target->Pen().SetMode(forms::TPenMode::pmCopy);
-                Target->Brush().SetStyle(forms::TBrushStyle::bsSolid);
-                break;
-            case TBoxMark::None:
-                break;
-        }
-        if (Target != &BoxCanvas)
-            BitBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, Target->Handle(), 0, 0, kSrcCopy);
-        Shown.Done = true;
-        // The platform's paint reaches only the part of the window it was asked for, so only a picture
-        // drawn whole straight on the window is known to be on the screen.
-        if (Direct) FZoomFrame.Shown.Remember(Key, Pixels);
+        if (FPainter.Paint(Box, Direct, P,
+                           TPaintState{Mode, FTracking.Paused(), FTracking.CrossPos(), FDisplay.CaptureFlag()}))
+            Shown.SetDone();
     });
 }
 
-HCURSOR TMainForm::CurrentCursor(TPoint& Hotspot) {
+bool TZoomPainter::Paint(forms::TPaintBox& Box, bool Direct, TPoint P, const TPaintState& State) {
+    // Nothing to draw for a zoom of 0 or below; an impossible zoom or box throws.
+    const std::optional<TCaptureGeometry> Geometry = CaptureGeometry(P, Box.Width(), Box.Height(), FSettings.Zoom, FSettings.Smooth);
+    if (!Geometry) return false;
+    const TCaptureGeometry& G = *Geometry;
+
+    const HWND Desktop = GetDesktopWindow();
+    const forms::TReleaseDC Screen(Desktop, GetWindowDC(Desktop));
+    if (Screen.Get() == nullptr) return false;
+
+    forms::TBitmap& Capture = forms::Must(FCapture, "capture bitmap");
+    Capture.SetSize(G.Width, G.Height);  // a new section only when the size differs
+    forms::TBitmap* Smooth = nullptr;
+    if (FSettings.Smooth) {
+        Smooth = &forms::Must(FSmoothBitmap, "smooth bitmap");
+        Smooth->SetSize(G.ZoomedWidth, G.ZoomedHeight);
+    }
+
+    // Unlocked in the reverse order, then the screen's DC is released (declared first).
+    forms::TCanvas& BoxCanvas = Box.Canvas();
+    const forms::TCanvasLock BoxLock(BoxCanvas);
+    forms::TCanvas& CaptureCanvas = Capture.Canvas();
+    const forms::TCanvasLock CaptureLock(CaptureCanvas);
+    std::optional<forms::TCanvasLock> SmoothLock;
+    if (Smooth != nullptr) SmoothLock.emplace(Smooth->Canvas());
+
+    // Only the part on the desktop is copied: some systems copy nothing at all for a source
+    // reaching past it. Whatever the copy leaves untouched shows black, so the capture is cleared
+    // first when the block reaches past the desktop's edge, or when the copy fails.
+    const auto Copy = CaptureCopyRect(G, forms::Screen.DesktopBounds());
+    const auto Clear = [&] {
+        CaptureCanvas.Brush().SetColor(0);
+        CaptureCanvas.FillRect(CaptureCanvas.ClipRect());
+    };
+    const bool CopyCoversAll = CopyCoversCapture(G, Copy);
+    if (!CopyCoversAll) Clear();
+    if (Copy && !BitBlt(CaptureCanvas.Handle(), Copy->Left, Copy->Top, Copy->Width, Copy->Height, Screen.Get(),
+                        G.Origin.X + Copy->Left, G.Origin.Y + Copy->Top, kSrcCopy | State.CaptureFlag) &&
+        CopyCoversAll)
+        Clear();
+
+    // Without CAPTUREBLT the layered line windows are not in the capture: draw the lines.
+    const TMark Lines = CrosshairLines(G, State.Mode, State.CaptureFlag, State.Paused, State.CrossPos, FSettings.LineColor);
+    if (Lines.Count > 0) DrawXorMark(CaptureCanvas, Lines);
+
+    switch (CaptureMarkRow(FSettings.ShowCursor, FSettings.ZoomCursor, State.Paused, State.Mode, FSettings.Zoom)) {
+        case TCaptureMark::CursorTruePlace:
+            DrawCursor(CaptureCanvas, false, G.Origin.X, G.Origin.Y, P.X, P.Y);
+            break;
+        case TCaptureMark::PauseCross:
+            DrawXorMark(CaptureCanvas, PauseCross(G.Centre));
+            break;
+        case TCaptureMark::ReadingCross:
+            DrawXorMark(CaptureCanvas, ReadingCross(G.Centre, FSettings.LineColor));
+            break;
+        case TCaptureMark::CursorLater:
+        case TCaptureMark::None:
+            break;
+    }
+
+    // What goes on the enlarged picture, and with it everything the picture in the box depends on.
+    TFrameKey Key;
+    Key.BoxWidth = Box.Width();
+    Key.BoxHeight = Box.Height();
+    Key.Zoom = FSettings.Zoom;
+    Key.Smooth = FSettings.Smooth;
+    Key.Mark = BoxMarkRow(FSettings.ShowCursor, FSettings.ZoomCursor, State.Mode, FSettings.Zoom);
+    HCURSOR Cursor = nullptr;
+    if (Key.Mark == TBoxMark::CursorAtPoint) {
+        TPoint Hotspot;
+        Cursor = CurrentCursor(Hotspot);
+        if (Cursor != nullptr) {
+            Key.Cursor = reinterpret_cast<uintptr_t>(Cursor);
+            Key.CursorAt = CursorDrawPosAtPoint(CursorHotspot(G, FSettings.Smooth), Hotspot);
+        }
+    } else if (Key.Mark == TBoxMark::CentreBox) {
+        Key.Box = CentreBox(G, FSettings.Smooth);
+        Key.BoxPen = MarkPenColor(FSettings.LineColor);
+    }
+    const TPixels24 Pixels = Capture.Pixels();
+    if (Direct && FShown.Shows(Key, Pixels)) return true;  // the window shows this picture already
+    FShown.Forget();
+
+    // The enlarged picture is 1 to FSettings.Zoom pixels larger than the box; the excess is clipped. Straight
+    // on the window, a mark on top of it is drawn into the enlarged picture before that is shown, so
+    // that both reach the screen in one blit.
+    const bool FinishApart = Direct && Key.Mark != TBoxMark::None;
+    forms::TCanvas* Target = &BoxCanvas;
+    std::optional<forms::TCanvasLock> ZoomedLock;
+    if (Smooth != nullptr) {
+        SmoothResize(Pixels, Smooth->Pixels());
+        if (FinishApart) {
+            Target = &Smooth->Canvas();
+        } else {
+            BitBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, Smooth->Canvas().Handle(), 0, 0,
+                   kSrcCopy);
+        }
+    } else if (FinishApart) {
+        if (!FZoomed) FZoomed = std::make_unique<forms::TBitmap>();
+        forms::TBitmap& Zoomed = *FZoomed;
+        Zoomed.SetSize(G.ZoomedWidth, G.ZoomedHeight);
+        ZoomedLock.emplace(Zoomed.Canvas());
+        StretchBlt(Zoomed.Canvas().Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, CaptureCanvas.Handle(), 0, 0,
+                   G.Width, G.Height, kSrcCopy);
+        Target = &Zoomed.Canvas();
+    } else {
+        StretchBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, CaptureCanvas.Handle(), 0, 0, G.Width,
+                   G.Height, kSrcCopy);
+    }
+
+    switch (Key.Mark) {
+        case TBoxMark::CursorAtPoint:
+            if (Cursor != nullptr) {
+                FCursorDrawPos = Key.CursorAt;
+                DrawCursorImage(*Target, Cursor, Key.CursorAt);
+            }
+            break;
+        case TBoxMark::CentreBox:
+            Target->Pen().SetMode(forms::TPenMode::pmXor);
+            Target->Pen().SetColor(Key.BoxPen);
+            Target->Pen().SetWidth(1);
+            Target->Brush().SetStyle(forms::TBrushStyle::bsClear);
+            Target->Rectangle(Key.Box.Left, Key.Box.Top, Key.Box.Right, Key.Box.Bottom);
+            Target->Pen().SetMode(forms::TPenMode::pmCopy);
+            Target->Brush().SetStyle(forms::TBrushStyle::bsSolid);
+            break;
+        case TBoxMark::None:
+            break;
+    }
+    if (Target != &BoxCanvas)
+        BitBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, Target->Handle(), 0, 0, kSrcCopy);
+    // The platform's paint reaches only the part of the window it was asked for, so only a picture
+    // drawn whole straight on the window is known to be on the screen.
+    if (Direct) FShown.Remember(Key, Pixels);
+    return true;
+}
+
+HCURSOR TZoomPainter::CurrentCursor(TPoint& Hotspot) {
     CURSORINFO Info{};
     // The record's own size: 20 bytes on 32-bit Windows, 24 on 64-bit.
     Info.cbSize = sizeof Info;
     if (!GetCursorInfo(&Info) || Info.flags != CURSOR_SHOWING) return nullptr;
-    if (Info.hCursor == nullptr || Info.hCursor != FZoomFrame.Cursor) {
-        FZoomFrame.Cursor = nullptr;
+    if (Info.hCursor == nullptr || Info.hCursor != FCursor) {
+        FCursor = nullptr;
         ICONINFO Icon{};
         if (!GetIconInfo(Info.hCursor, &Icon)) return nullptr;
         // The icon's two bitmaps are ours to delete: the mask first, then the colour bitmap.
         const forms::TGdiObject<HBITMAP> ColorBitmap(Icon.hbmColor);
         const forms::TGdiObject<HBITMAP> MaskBitmap(Icon.hbmMask);
-        FZoomFrame.Cursor = Info.hCursor;
-        FZoomFrame.CursorHotspot = TPoint{static_cast<int32_t>(Icon.xHotspot), static_cast<int32_t>(Icon.yHotspot)};
+        FCursor = Info.hCursor;
+        FCursorHotspot = TPoint{static_cast<int32_t>(Icon.xHotspot), static_cast<int32_t>(Icon.yHotspot)};
     }
-    Hotspot = FZoomFrame.CursorHotspot;
+    Hotspot = FCursorHotspot;
     return Info.hCursor;
 }
 
-void TMainForm::DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, int PX, int PY) {
+void TZoomPainter::DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, int PX, int PY) {
     // A failure draws no cursor this time; the paint goes on.
     IgnoreFailure([&] {
         TPoint Hotspot;

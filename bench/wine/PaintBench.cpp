@@ -54,7 +54,7 @@ std::unique_ptr<TMainForm> MakeController(const TLayout& L, int Zoom, bool Smoot
                              " 255 " + std::to_string(L.Mode) + " 1 " + (Cursor ? "1" : "0") + " 0 " +
                              (Smooth ? "1" : "0");
     auto Form = TMainForm::Create(SplitCommandLine(Line));
-    Form->RunningTimer.SetEnabled(false);  // only the benchmark paints
+    Form->Timer().SetEnabled(false);  // only the benchmark paints
     Form->FormShow(Form.get());
     Form->Show();
     SetCursorPos(kPointer.X, kPointer.Y);
@@ -67,7 +67,7 @@ void Paint(benchmark::State& State) {
     const int Zoom = static_cast<int>(State.range(1));
     const bool Smooth = State.range(2) != 0;
     auto Form = MakeController(L, Zoom, Smooth, true);
-    forms::TPaintBox& Box = forms::Must(Form->FZoomBox, "zoom box");
+    forms::TPaintBox& Box = forms::Must(Form->Magnifier()->Controls().ZoomBox, "zoom box");
     Box.Repaint();  // the first paint sizes the bitmaps
     for (auto _ : State) Box.Repaint();
     State.SetLabel(std::string(L.Name) + " " + std::to_string(Box.Width()) + "x" + std::to_string(Box.Height()));
@@ -81,7 +81,7 @@ void StillRefresh(benchmark::State& State) {
     const int Zoom = static_cast<int>(State.range(1));
     const bool Smooth = State.range(2) != 0;
     auto Form = MakeController(L, Zoom, Smooth, true);
-    forms::TPaintBox& Box = forms::Must(Form->FZoomBox, "zoom box");
+    forms::TPaintBox& Box = forms::Must(Form->Magnifier()->Controls().ZoomBox, "zoom box");
     Box.PaintDirect();  // draws the picture once
     for (auto _ : State) Box.PaintDirect();
     State.SetLabel(std::string(L.Name) + " " + std::to_string(Box.Width()) + "x" + std::to_string(Box.Height()));
@@ -93,8 +93,8 @@ void Capture(benchmark::State& State) {
     int Width = 0, Height = 0;
     {
         auto Form = MakeController(L, Zoom, false, false);
-        Width = Form->FZoomBox->Width();
-        Height = Form->FZoomBox->Height();
+        Width = Form->Magnifier()->Controls().ZoomBox->Width();
+        Height = Form->Magnifier()->Controls().ZoomBox->Height();
     }
     const TCaptureGeometry G = CaptureGeometry(kPointer, Width, Height, Zoom, false).value();
     forms::TBitmap Bitmap;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "controller/MainForm.h"
+#include "controller/Lines.h"
 #include "forms/Controls.h"
 #include "tests/support/LinesController.h"
 
@@ -43,7 +43,7 @@ BOOL WINAPI AlternatingCursorPos(LPPOINT P) {
 std::unique_ptr<test::TLinesController> MakeController() {
     InitialiseOnce();
     auto Lines = std::make_unique<test::TLinesController>(2, 1, 255, TBounds{1700, 900, 200, 120});
-    Lines->Form->ShowWindows();
+    Lines->ShowWindows();
     SetCursorPos(300, 400);
     Lines->ForcedTick();  // the lines stand on the pointer now
     return Lines;
@@ -51,10 +51,9 @@ std::unique_ptr<test::TLinesController> MakeController() {
 
 void StillTick(benchmark::State& State) {
     const auto Lines = MakeController();
-    TMainForm* const Form = Lines->Form.get();
     for (auto _ : State) {
-        Form->FTickCount = 0;  // keep clear of the tenth tick
-        Form->RunningTimerTimer(&Form->RunningTimer);
+        Lines->Lines().RestartCount();  // keep clear of the tenth tick
+        Lines->Tick();
     }
     forms::Application.ProcessMessages();
 }
@@ -62,9 +61,8 @@ BENCHMARK(StillTick);
 
 void InPlaceRefresh(benchmark::State& State) {
     const auto Lines = MakeController();
-    TMainForm* const Form = Lines->Form.get();
     for (auto _ : State) {
-        Form->RunningTimerTimer(nullptr);
+        Lines->ForcedTick();
         forms::Application.ProcessMessages();
     }
 }
@@ -72,15 +70,12 @@ BENCHMARK(InPlaceRefresh);
 
 void MovingRefresh(benchmark::State& State) {
     const auto Lines = MakeController();
-    TMainForm* const Form = Lines->Form.get();
-    Form->FDpi = 144;  // read the pointer through the stand-in entry
-    Form->FPhysicalApis = true;
-    Form->FGetPhysicalCursorPos = &AlternatingCursorPos;
+    Lines->ReadPointerThrough(&AlternatingCursorPos);  // read the pointer through the stand-in entry
     for (auto _ : State) {
-        Form->RunningTimerTimer(&Form->RunningTimer);
+        Lines->Tick();
         forms::Application.ProcessMessages();
     }
-    if (Form->FCrossPos != AlternatePointer) State.SkipWithError("the lines did not follow the pointer");
+    if (Lines->Lines().CrossPos() != AlternatePointer) State.SkipWithError("the lines did not follow the pointer");
 }
 BENCHMARK(MovingRefresh);
 
@@ -88,11 +83,10 @@ BENCHMARK(MovingRefresh);
 // the zoom box's paint, both painted at once as the tick does (the stand-in box paints nothing).
 void RaiseOnly(benchmark::State& State) {
     const auto Lines = MakeController();
-    TMainForm* const Form = Lines->Form.get();
     constexpr UINT Flags = SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW;
     for (auto _ : State) {
-        SetWindowPos(Form->FHorzLine->Handle(), HWND_TOPMOST, 0, 0, 0, 0, Flags);
-        SetWindowPos(Form->FVertLine->Handle(), HWND_TOPMOST, 0, 0, 0, 0, Flags);
+        SetWindowPos(Lines->Horz(), HWND_TOPMOST, 0, 0, 0, 0, Flags);
+        SetWindowPos(Lines->Vert(), HWND_TOPMOST, 0, 0, 0, 0, Flags);
     }
     forms::Application.ProcessMessages();
 }
@@ -100,11 +94,9 @@ BENCHMARK(RaiseOnly);
 
 void ReadoutOnly(benchmark::State& State) {
     const auto Lines = MakeController();
-    TMainForm* const Form = Lines->Form.get();
     int I = 0;
     for (auto _ : State) {
-        Form->FCoordPanel->SetCaptionNow(++I % 2 ? L"X , Y = 300 , 400" : L"X , Y = 310 , 410");
-        Form->FZoomBox->PaintDirect();
+        Lines->ReadoutAndPaint(++I % 2 ? "X , Y = 300 , 400" : "X , Y = 310 , 410", TPoint{300, 400});
         forms::Application.ProcessMessages();
     }
 }

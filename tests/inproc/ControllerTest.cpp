@@ -34,7 +34,7 @@ TEST(Controller, ItsWindowIsATransparentToolWindowJustOutsideTheDesktop) {
     EXPECT_EQ(form->BoundsRect(), (TRect{left - 10, top - 10, left - 5, top - 5}));
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(Application.Handle(), GWL_EXSTYLE)),
               static_cast<DWORD>(WS_EX_NOACTIVATE));
-    EXPECT_GE(form->FDpi, 96);
+    EXPECT_GE(form->Display().Dpi(), 96);
     EXPECT_EQ(Application.MainForm(), form.get());
 }
 
@@ -56,7 +56,7 @@ TEST(Controller, ShowingHidesTheApplicationWindowForGood) {
     auto form = MakeController();
     ShowWindow(Application.Handle(), SW_SHOWNOACTIVATE);
     form->FormShow(form.get());
-    EXPECT_TRUE(form->FShown);
+    EXPECT_TRUE(form->Shown());
     EXPECT_FALSE(IsWindowVisible(Application.Handle()));
 }
 
@@ -78,7 +78,7 @@ TEST(Controller, ForegroundPositionNamingOurOwnWindowsOrNothingIsIgnored) {
 
 TEST(Controller, DeactivationWithoutAVisibleMagnifierDoesNothing) {
     auto form = MakeController();
-    forms::TForm* magnifier = form->FMagnifier.get();
+    forms::TForm* magnifier = form->Magnifier()->Controls().Window;
     if (magnifier) magnifier->Hide();
     form->AppDeactivate(&Application);
     if (magnifier) {

@@ -35,11 +35,11 @@ Realised RealisedOf(forms::TFont& Font) {
 std::wstring FaceOf(forms::TFont& Font) { return RealisedOf(Font).Face; }
 
 // The controls of the magnifier whose fonts the program sets, each read from the live window tree.
-forms::TFont& CoordinateBarFont(TMainForm& F) { return F.FCoordPanel->Font(); }
-forms::TFont& PausedLabelFont(TMainForm& F) { return F.FPausedLabel->Font(); }
-forms::TFont& FirstHelpRowFont(TMainForm& F) { return F.FHelpRows[0]->Font(); }
-forms::TFont& LastHelpRowFont(TMainForm& F) { return F.FHelpRows[5]->Font(); }
-forms::TFont& FrameFont(TMainForm& F) { return F.FFramePanel->Font(); }
+forms::TFont& CoordinateBarFont(TMainForm& F) { return F.Magnifier()->Controls().CoordPanel->Font(); }
+forms::TFont& PausedLabelFont(TMainForm& F) { return F.Magnifier()->Controls().PausedLabel->Font(); }
+forms::TFont& FirstHelpRowFont(TMainForm& F) { return F.Magnifier()->Controls().HelpRows[0]->Font(); }
+forms::TFont& LastHelpRowFont(TMainForm& F) { return F.Magnifier()->Controls().HelpRows[5]->Font(); }
+forms::TFont& FrameFont(TMainForm& F) { return F.Magnifier()->Controls().FramePanel->Font(); }
 
 struct FaceCase {
     const char* Name;
@@ -51,7 +51,7 @@ class ProgramFont : public ControllerTest, public testing::WithParamInterface<Fa
 
 TEST_P(ProgramFont, ResolvesToTahoma) {
     TMainForm& F = Start(Positions(2));
-    ASSERT_NE(F.FMagnifier, nullptr);
+    ASSERT_NE(F.Magnifier(), nullptr);
     forms::TFont& Font = GetParam().FontOf(F);
     EXPECT_EQ(Font.Name(), L"Tahoma") << "the face the program asks for";
     EXPECT_EQ(Font.Bold(), GetParam().Bold);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>  // E2E.h uses std::exchange
 
+#include "controller/HostLink.h"
 #include "controller/core/Commands.h"
 #include "tests/e2e/E2E.h"
 #include "tests/inproc/ControllerFixture.h"
@@ -32,7 +33,7 @@ TEST_F(HostLinkTest, AModeKeyDoesNotWaitForAHungHost) {
     TMainForm& F = Start(Positions(2), 600, 400);
     F.FormShow(&F);
     Pump(100);
-    ASSERT_EQ(F.FCrossPos, (TPoint{600, 400}));
+    ASSERT_EQ(F.Lines()->CrossPos(), (TPoint{600, 400}));
     // An earlier test's end may have left its quit message for the loop above.
     forms::Application.ResetTerminated();
 
@@ -49,14 +50,14 @@ TEST_F(HostLinkTest, AModeKeyDoesNotWaitForAHungHost) {
         QueryPerformanceCounter(&Start);
         SendMessageW(F.Handle(), WM_HOTKEY, 0, HotKeyLParam(kModControlShift, S.Key));
         const double Handler = MsSince(Start);
-        EXPECT_EQ(F.FMode, S.Mode);
+        EXPECT_EQ(F.Mode(), S.Mode);
         SetCursorPos(S.Pointer.X, S.Pointer.Y);
-        while (F.FCrossPos != S.Pointer && MsSince(Start) < 2000) {
+        while (F.Lines()->CrossPos() != S.Pointer && MsSince(Start) < 2000) {
             forms::Application.ProcessMessages();
             Sleep(1);
         }
         const double Still = MsSince(Start);
-        EXPECT_EQ(F.FCrossPos, S.Pointer) << "the lines did not follow the pointer";
+        EXPECT_EQ(F.Lines()->CrossPos(), S.Pointer) << "the lines did not follow the pointer";
         EXPECT_LT(Handler, 1000.0) << "the mode key waited for the host";
         std::printf("[ measure  ] %s with the host hung: the handler %.1f ms, the lines on the moved pointer %.1f ms "
                     "after the key\n",
@@ -71,16 +72,20 @@ TEST_F(HostLinkTest, AModeKeyDoesNotWaitForAHungHost) {
     EXPECT_TRUE(forms::Application.Terminated());
     EXPECT_LT(Esc, kSendTimeoutMs + 1000.0);
     std::printf("[ measure  ] Esc with the host hung: %.0f ms until the end was asked for\n", Esc);
-    for (forms::TForm* Window : {F.FHorzLine.get(), F.FVertLine.get(), F.FMagnifier.get()}) {
+    ASSERT_NE(F.Lines(), nullptr);
+    ASSERT_NE(F.Magnifier(), nullptr);
+    for (const forms::TForm* Window : {F.Lines()->Horz(), F.Lines()->Vert(),
+                                       static_cast<const forms::TForm*>(F.Magnifier()->Controls().Window)}) {
         ASSERT_NE(Window, nullptr);
         EXPECT_FALSE(Window->Visible());
-        EXPECT_FALSE(IsWindowVisible(Window->Handle())) << "a window of the crosshair stayed on the screen";
     }
-    for (int Id : HotKeyIds) EXPECT_LE(Id, 0) << "a hotkey was kept";
+    for (HWND Window : {F.Lines()->HorzHandle(), F.Lines()->VertHandle(), F.Magnifier()->Handle()})
+        EXPECT_FALSE(IsWindowVisible(Window)) << "a window of the crosshair stayed on the screen";
+    for (int I = 0; I < kHotKeyCount; ++I) EXPECT_LE(F.HotKeys().Id(I), 0) << "hotkey " << I << " was kept";
     EXPECT_EQ(GlobalFindAtomW(L"TQCrosshairHotKey0"), 0) << "Esc's atom was kept";
     // No tick brings the lines back while the program waits to end.
-    F.RunningTimerTimer(nullptr);
-    EXPECT_FALSE(IsWindowVisible(F.FHorzLine->Handle()));
+    F.Tick(true);
+    EXPECT_FALSE(IsWindowVisible(F.Lines()->HorzHandle()));
 
     // Without the hung host the sender gives up what is left at once: nothing reaches a later test.
     forms::Application.ResetTerminated();
@@ -117,11 +122,11 @@ TEST_F(HostLinkTest, EscWaitsForTheHostWithoutStandingInTheWayOfItsTexts) {
     const double Esc = MsSince(Start);
     EXPECT_TRUE(forms::Application.Terminated());
     EXPECT_EQ(Host.Texts(), std::vector<std::string>{"TQCH_999"});
-    EXPECT_TRUE(F.FPaused) << "the host's text was not handled while Esc waited";
+    EXPECT_TRUE(F.Paused()) << "the host's text was not handled while Esc waited";
     EXPECT_LT(Esc, 2000.0) << "Esc's wait stood in the way of the host's text";
     // The host answered within the grace: the crosshair was still on the screen, holding its hotkeys.
-    EXPECT_TRUE(IsWindowVisible(F.FMagnifier->Handle())) << "the crosshair left the screen for a host that answered";
-    EXPECT_GT(HotKeyIds[0], 0);
+    EXPECT_TRUE(IsWindowVisible(F.Magnifier()->Handle())) << "the crosshair left the screen for a host that answered";
+    EXPECT_GT(F.HotKeys().Id(0), 0);
     SetWindowLongPtrW(Host.Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gHostProc));
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "controller/HostLink.h"
+#include "controller/HotKeys.h"
 #include "controller/core/Commands.h"
 #include "forms/Controls.h"
 #include "tests/e2e/E2E.h"
@@ -63,7 +65,7 @@ TEST_F(HotKeysTest, SixHotKeysRegisteredUnderTheirAtomsAndReleasedAtTheEnd) {
         SCOPED_TRACE(I);
         const ATOM Atom = GlobalFindAtomW(kAtomNames[I]);
         ASSERT_NE(Atom, 0);
-        EXPECT_EQ(HotKeyIds[I], Atom - 0xC000);
+        EXPECT_EQ(Form->HotKeys().Id(I), Atom - 0xC000);
     }
     // While registered, nobody else gets the combination.
     THotKeyHolder Other(kModControlShift, 'V');
@@ -72,32 +74,55 @@ TEST_F(HotKeysTest, SixHotKeysRegisteredUnderTheirAtomsAndReleasedAtTheEnd) {
     Form.reset();
     for (int I = 0; I < kHotKeyCount; ++I) {
         SCOPED_TRACE(I);
-        EXPECT_EQ(HotKeyIds[I], 0);
         EXPECT_EQ(GlobalFindAtomW(kAtomNames[I]), 0) << "the atom was not released";
     }
     THotKeyHolder Again(kModControlShift, 'V');
     EXPECT_TRUE(Again.Held());
 }
 
+// The six registrations on their own, against a plain window: released by Unregister, ids and atoms.
+TEST_F(HotKeysTest, TheRegistrationsGiveBackTheirIdsAndAtoms) {
+    const HWND Wnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(Wnd, nullptr);
+    {
+        THotKeys Keys;
+        Keys.Register(Wnd);
+        for (int I = 0; I < kHotKeyCount; ++I) EXPECT_GT(Keys.Id(I), 0) << I;
+        EXPECT_TRUE(Keys.EscIsOurs());
+        Keys.Unregister();
+        for (int I = 0; I < kHotKeyCount; ++I) {
+            SCOPED_TRACE(I);
+            EXPECT_EQ(Keys.Id(I), 0);
+            EXPECT_EQ(GlobalFindAtomW(kAtomNames[I]), 0) << "the atom was not released";
+        }
+        Keys.Register(Wnd);  // released again at the end of Keys
+    }
+    for (int I = 0; I < kHotKeyCount; ++I) EXPECT_EQ(GlobalFindAtomW(kAtomNames[I]), 0) << I;
+    THotKeyHolder Again(kModControlShift, 'V');
+    EXPECT_TRUE(Again.Held());
+    DestroyWindow(Wnd);
+}
+
 TEST_F(HotKeysTest, ACombinationHeldElsewhereStaysUnregisteredAlone) {
     THotKeyHolder Holder(kModControlShift, 'B');
     ASSERT_TRUE(Holder.Held());
     TMainForm& F = Start(Positions(2));
-    EXPECT_EQ(HotKeyIds[3], 0);
+    EXPECT_EQ(F.HotKeys().Id(3), 0);
     EXPECT_EQ(GlobalFindAtomW(kAtomNames[3]), 0) << "the atom of the refused hotkey was kept";
-    for (int I : {0, 1, 2, 4, 5}) EXPECT_GT(HotKeyIds[I], 0) << I;
+    for (int I : {0, 1, 2, 4, 5}) EXPECT_GT(F.HotKeys().Id(I), 0) << I;
     // The rows still name the combination; Esc registered, so the close row is the usual one.
-    EXPECT_EQ(F.FHelpRows[1]->Caption(), L"  Ctrl+Shift+B :  Обе линии");
-    EXPECT_EQ(F.FHelpRows[5]->Caption(), L"  Esc :  Закрыть");
+    EXPECT_EQ(F.Magnifier()->Controls().HelpRows[1]->Caption(), L"  Ctrl+Shift+B :  Обе линии");
+    EXPECT_EQ(F.Magnifier()->Controls().HelpRows[5]->Caption(), L"  Esc :  Закрыть");
 }
 
 TEST_F(HotKeysTest, WithoutEscTheCloseRowSaysHowToClose) {
     THotKeyHolder Holder(0, VK_ESCAPE);
     ASSERT_TRUE(Holder.Held());
     TMainForm& F = Start(Positions(0));
-    EXPECT_EQ(HotKeyIds[0], 0);
-    EXPECT_EQ(F.FHelpRows[5]->Caption(), L"  Select \"Vevide Daredevor\" again to close");
-    const std::wstring Line = F.FHelpRows[0]->Caption();
+    EXPECT_EQ(F.HotKeys().Id(0), 0);
+    EXPECT_FALSE(F.HotKeys().EscIsOurs());
+    EXPECT_EQ(F.Magnifier()->Controls().HelpRows[5]->Caption(), L"  Select \"Vevide Daredevor\" again to close");
+    const std::wstring Line = F.Magnifier()->Controls().HelpRows[0]->Caption();
     const std::wstring End = L"   |   Select \"Vevide Daredevor\" again to close";
     ASSERT_GE(Line.size(), End.size());
     EXPECT_EQ(Line.substr(Line.size() - End.size()), End);
@@ -106,8 +131,8 @@ TEST_F(HotKeysTest, WithoutEscTheCloseRowSaysHowToClose) {
 TEST_F(HotKeysTest, HotKeysBeforeFormShowAreIgnored) {
     TMainForm& F = Start(Positions(2));
     HotKey(kH);
-    EXPECT_EQ(F.FHotKeyCommand, 0);
-    EXPECT_EQ(F.FMode, 2);
+    EXPECT_EQ(F.HotKeyCommand(), 0);
+    EXPECT_EQ(F.Mode(), 2);
     HotKey(kEsc);
     EXPECT_FALSE(forms::Application.Terminated());
     EXPECT_TRUE(Host.WaitForTexts(1, 200).empty());
@@ -154,7 +179,7 @@ TEST_F(HotKeysTest, ModeAndPauseTransitions) {
         SCOPED_TRACE(C.Name);
         TMainForm& F = Start(Positions(C.StartMode));
         F.FormShow(&F);
-        ASSERT_TRUE(F.FShown);
+        ASSERT_TRUE(F.Shown());
         for (const Step& S : C.Steps) {
             if (S.HotKey != 0) {
                 HotKey(S.HotKey);
@@ -162,12 +187,12 @@ TEST_F(HotKeysTest, ModeAndPauseTransitions) {
                 PauseText();
             }
         }
-        EXPECT_EQ(F.FMode, C.Mode);
-        EXPECT_EQ(F.FPaused, C.Paused);
-        EXPECT_EQ(F.FHotKeyCommand, C.Command);
-        EXPECT_EQ(F.FCoordPanel->Font().Color(), C.Paused ? 128u : 0u);
-        EXPECT_EQ(F.FPausedLabel->Visible(), C.Paused);
-        EXPECT_EQ(F.FPausedLabel->Font().Color(), 0u);  // a copy: stays black
+        EXPECT_EQ(F.Mode(), C.Mode);
+        EXPECT_EQ(F.Paused(), C.Paused);
+        EXPECT_EQ(F.HotKeyCommand(), C.Command);
+        EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Font().Color(), C.Paused ? 128u : 0u);
+        EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Visible(), C.Paused);
+        EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Font().Color(), 0u);  // a copy: stays black
         // The texts go out from the sender thread: once it has dealt with every one, each has arrived,
         // once.
         ASSERT_TRUE(WaitForHostTexts(5000));
@@ -187,29 +212,29 @@ TEST_F(HotKeysTest, AModeChangeReshapesTheMagnifierAndTheLines) {
     TMainForm& F = Start(Positions(2));
     F.FormShow(&F);
     HotKey(kH);
-    EXPECT_EQ(F.FMagnifier->Bounds(), (TBounds{0, 926, 1920, 154}));
-    EXPECT_TRUE(F.FHorzLine->Visible());
-    EXPECT_FALSE(F.FVertLine->Visible());
-    EXPECT_FALSE(F.FHelpRows[1]->Visible());
-    EXPECT_EQ(F.FHelpRows[0]->Alignment(), forms::TAlignment::taCenter);
-    EXPECT_EQ(F.FPausedLabel->Left(), 835);
+    EXPECT_EQ(F.Magnifier()->Controls().Window->Bounds(), (TBounds{0, 926, 1920, 154}));
+    EXPECT_TRUE(F.Lines()->Horz()->Visible());
+    EXPECT_FALSE(F.Lines()->Vert()->Visible());
+    EXPECT_FALSE(F.Magnifier()->Controls().HelpRows[1]->Visible());
+    EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Alignment(), forms::TAlignment::taCenter);
+    EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Left(), 835);
     HotKey(kR);
-    EXPECT_FALSE(F.FHorzLine->Visible());
-    EXPECT_FALSE(F.FVertLine->Visible());
+    EXPECT_FALSE(F.Lines()->Horz()->Visible());
+    EXPECT_FALSE(F.Lines()->Vert()->Visible());
     HotKey(kV);
-    EXPECT_EQ(F.FMagnifier->Bounds(), (TBounds{1676, 0, 244, 1080}));
-    EXPECT_FALSE(F.FHorzLine->Visible());
-    EXPECT_TRUE(F.FVertLine->Visible());
+    EXPECT_EQ(F.Magnifier()->Controls().Window->Bounds(), (TBounds{1676, 0, 244, 1080}));
+    EXPECT_FALSE(F.Lines()->Horz()->Visible());
+    EXPECT_TRUE(F.Lines()->Vert()->Visible());
     HotKey(kB);
-    EXPECT_EQ(F.FMagnifier->Bounds(), (TBounds{1676, 796, 244, 284}));
-    EXPECT_TRUE(F.FHorzLine->Visible());
-    EXPECT_TRUE(F.FVertLine->Visible());
+    EXPECT_EQ(F.Magnifier()->Controls().Window->Bounds(), (TBounds{1676, 796, 244, 284}));
+    EXPECT_TRUE(F.Lines()->Horz()->Visible());
+    EXPECT_TRUE(F.Lines()->Vert()->Visible());
     // Back from a strip: the pause row with its blanks, left-aligned and bold, the rows beneath it.
-    EXPECT_EQ(F.FHelpRows[0]->Caption(), L"  Ctrl+Shift+P :  Пауза / продолжить");
-    EXPECT_EQ(F.FHelpRows[0]->Alignment(), forms::TAlignment::taLeftJustify);
-    EXPECT_TRUE(F.FHelpRows[0]->Font().Bold());
-    for (int I = 0; I < 6; ++I) EXPECT_TRUE(F.FHelpRows[I]->Visible()) << I;
-    EXPECT_EQ(F.FPausedLabel->Left(), 3);
+    EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Caption(), L"  Ctrl+Shift+P :  Пауза / продолжить");
+    EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Alignment(), forms::TAlignment::taLeftJustify);
+    EXPECT_TRUE(F.Magnifier()->Controls().HelpRows[0]->Font().Bold());
+    for (int I = 0; I < 6; ++I) EXPECT_TRUE(F.Magnifier()->Controls().HelpRows[I]->Visible()) << I;
+    EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Left(), 3);
 }
 
 // The host relies on the order: a mode text goes out once the magnifier and its help rows show the
@@ -227,14 +252,15 @@ TEST_F(HotKeysTest, AModeChangeIsOnTheScreenBeforeTheHostHearsOfIt) {
             return TRUE;
         }
         void operator()() const {
-            std::vector<HWND> Windows{F.FMagnifier->Handle()};
+            const TMagnifierControls Controls = F.Magnifier()->Controls();
+            std::vector<HWND> Windows{Controls.Window->Handle()};
             EnumChildWindows(Windows[0], &Child, reinterpret_cast<LPARAM>(&Windows));
             for (HWND W : Windows) {
                 SCOPED_TRACE(ClassOf(W));
                 EXPECT_FALSE(GetUpdateRect(W, nullptr, FALSE)) << "a part of the magnifier was still to be painted";
             }
-            EXPECT_EQ(WindowBounds(F.FMagnifier->Handle()), F.FMagnifier->Bounds());
-            for (forms::TPanel* Row : F.FHelpRows) {
+            EXPECT_EQ(WindowBounds(Controls.Window->Handle()), Controls.Window->Bounds());
+            for (forms::TPanel* Row : Controls.HelpRows) {
                 EXPECT_EQ(IsWindowVisible(Row->Handle()) != FALSE, Row->Visible());
                 RECT R{};
                 GetWindowRect(Row->Handle(), &R);
@@ -263,32 +289,32 @@ TEST_F(HotKeysTest, ThePauseFreezesTheLinesAndTheReadoutShowsTheOffset) {
     TMainForm& F = Start(Positions(2), 600, 400);
     F.FormShow(&F);
     Pump(150);  // the timer brings the lines to the pointer
-    ASSERT_EQ(F.FCrossPos, (TPoint{600, 400}));
-    EXPECT_EQ(F.FCoordPanel->Caption(), L"X , Y = 600 , 400");
-    const TBounds Horz = F.FHorzLine->Bounds();
-    const TBounds Vert = F.FVertLine->Bounds();
+    ASSERT_EQ(F.Lines()->CrossPos(), (TPoint{600, 400}));
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Caption(), L"X , Y = 600 , 400");
+    const TBounds Horz = F.Lines()->Horz()->Bounds();
+    const TBounds Vert = F.Lines()->Vert()->Bounds();
 
     HotKey(kP);
     SetCursorPos(650, 380);
     Pump(150);
-    EXPECT_EQ(F.FCrossPos, (TPoint{600, 400}));
-    EXPECT_EQ(F.FHorzLine->Bounds(), Horz);
-    EXPECT_EQ(F.FVertLine->Bounds(), Vert);
-    EXPECT_EQ(F.FCoordPanel->Caption(), L" X , Y = 50 , -20");
-    EXPECT_EQ(F.FCoordPanel->Font().Color(), 128u);
+    EXPECT_EQ(F.Lines()->CrossPos(), (TPoint{600, 400}));
+    EXPECT_EQ(F.Lines()->Horz()->Bounds(), Horz);
+    EXPECT_EQ(F.Lines()->Vert()->Bounds(), Vert);
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Caption(), L" X , Y = 50 , -20");
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Font().Color(), 128u);
 
     // Continuing moves the lines to the pointer at once, in the forced tick.
     HotKey(kP);
-    EXPECT_EQ(F.FCrossPos, (TPoint{650, 380}));
-    EXPECT_EQ(F.FCoordPanel->Caption(), L"X , Y = 650 , 380");
-    EXPECT_EQ(F.FCoordPanel->Font().Color(), 0u);
+    EXPECT_EQ(F.Lines()->CrossPos(), (TPoint{650, 380}));
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Caption(), L"X , Y = 650 , 380");
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Font().Color(), 0u);
 }
 
 TEST_F(HotKeysTest, EscTellsTheHostAndEndsTheProgram) {
     TMainForm& F = Start(Positions(1));
     F.FormShow(&F);
     HotKey(kEsc);
-    EXPECT_EQ(F.FHotKeyCommand, 999);
+    EXPECT_EQ(F.HotKeyCommand(), 999);
     EXPECT_TRUE(forms::Application.Terminated());
     const std::vector<std::string> Texts = Host.WaitForTexts(1, 1000);
     ASSERT_EQ(Texts.size(), 1u);
@@ -297,10 +323,13 @@ TEST_F(HotKeysTest, EscTellsTheHostAndEndsTheProgram) {
 }
 
 TEST_F(HotKeysTest, SetModeDoesNothingBeforeTheControllerIsReady) {
-    TMainForm& F = Start(Positions(2));
-    F.FUiReady = false;
-    F.SetMode(0);
-    EXPECT_EQ(F.FMode, 2);
+    // Made but not created: FormCreate has not made it ready.
+    Form = std::make_unique<TMainForm>(Positions(2));
+    TMainForm& F = *Form;
+    F.Timer().SetEnabled(false);
+    ASSERT_FALSE(F.UiReady());
+    F.SetMode(1);
+    EXPECT_EQ(F.Mode(), 0);
     EXPECT_TRUE(Host.WaitForTexts(1, 200).empty());
 }
 

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "controller/MainForm.h"
+#include "controller/Display.h"
+#include "controller/Lines.h"
 #include "controller/core/Display.h"
 #include "forms/Controls.h"
 #include "forms/Screen.h"
@@ -86,34 +87,44 @@ TEST(DisplayInProc, MonitorQueriesReadTheLiveList) {
     EXPECT_EQ(R, Monitors[static_cast<size_t>(MonitorIndexAt(Last.Right - 1, Last.Bottom - 1))]);
 }
 
-TEST(DisplayInProc, ScaledUsesTheControllersDpi) {
-    TMainForm Form({});
-    Form.RunningTimer.SetEnabled(false);
-    Form.FDpi = 96;
-    EXPECT_EQ(Form.Scaled(37), 37);
-    Form.FDpi = 144;
-    EXPECT_EQ(Form.Scaled(37), 56);
-    EXPECT_EQ(Form.Scaled(-11), -16);
+TEST(DisplayInProc, ScaledUsesTheDisplaysDpi) {
+    TDisplayFacts Facts;
+    Facts.Dpi = 96;
+    EXPECT_EQ(TDisplay(Facts).Scaled(37), 37);
+    Facts.Dpi = 144;
+    const TDisplay At144(Facts);
+    EXPECT_EQ(At144.Scaled(37), 56);
+    EXPECT_EQ(At144.Scaled(-11), -16);
+}
+
+TEST(DisplayInProc, AMadeUpMonitorSetServesTheMonitorQueries) {
+    TDisplayFacts Facts;
+    Facts.Monitors = {TRect{0, 0, 1000, 800}, TRect{1000, 0, 2600, 900}};
+    const TDisplay Display(Facts);
+    TRect R;
+    Display.MonitorRectAt(1500, 100, R);
+    EXPECT_EQ(R, (TRect{1000, 0, 2600, 900}));
+    Display.MonitorRectAt(-5, -5, R);  // outside every monitor: the first one
+    EXPECT_EQ(R, (TRect{0, 0, 1000, 800}));
 }
 
 TEST(DisplayInProc, LoadDisplayApisFindsAllFiveEntriesOnceOnly) {
     ASSERT_TRUE(IsNt6OrLater());  // Wine reports Windows 7 by default
-    TMainForm Form({});
-    Form.RunningTimer.SetEnabled(false);
-    Form.LoadDisplayApis();
-    ASSERT_NE(Form.FDwmLib.Get(), nullptr);
-    EXPECT_NE(Form.FDwmIsCompositionEnabled, nullptr);
-    EXPECT_NE(Form.FDwmGetWindowAttribute, nullptr);
-    EXPECT_NE(Form.FWindowFromPhysicalPoint, nullptr);
-    EXPECT_NE(Form.FGetPhysicalCursorPos, nullptr);
-    EXPECT_NE(Form.FSetPhysicalCursorPos, nullptr);
-    EXPECT_TRUE(Form.FPhysicalApis);
-    const HMODULE First = Form.FDwmLib.Get();
-    Form.LoadDisplayApis();
-    EXPECT_EQ(Form.FDwmLib.Get(), First);
-    Form.FormDestroy(&Form);  // frees the library and falls back to GetCursorPos
-    EXPECT_EQ(Form.FDwmLib.Get(), nullptr);
-    EXPECT_FALSE(Form.FPhysicalApis);
+    TDisplay Display;
+    Display.LoadDisplayApis();
+    ASSERT_NE(Display.DwmLibrary(), nullptr);
+    EXPECT_NE(Display.Entries().DwmIsCompositionEnabled, nullptr);
+    EXPECT_NE(Display.Entries().DwmGetWindowAttribute, nullptr);
+    EXPECT_NE(Display.Entries().WindowFromPhysicalPoint, nullptr);
+    EXPECT_NE(Display.Entries().GetPhysicalCursorPos, nullptr);
+    EXPECT_NE(Display.Entries().SetPhysicalCursorPos, nullptr);
+    EXPECT_TRUE(Display.PhysicalApis());
+    const HMODULE First = Display.DwmLibrary();
+    Display.LoadDisplayApis();
+    EXPECT_EQ(Display.DwmLibrary(), First);
+    Display.FreeLibrary();  // as the controller's end does: falls back to GetCursorPos
+    EXPECT_EQ(Display.DwmLibrary(), nullptr);
+    EXPECT_FALSE(Display.PhysicalApis());
 }
 
 // Stand-ins for the platform's GetPhysicalCursorPos.
@@ -140,14 +151,13 @@ class GetCursorPointTest : public ::testing::TestWithParam<TCursorCase> {};
 
 TEST_P(GetCursorPointTest, ChoosesThePhysicalEntryOnlyAbove96Dpi) {
     const auto& C = GetParam();
-    TMainForm Form({});
-    Form.RunningTimer.SetEnabled(false);
-    Form.FDpi = C.Dpi;
-    Form.FPhysicalApis = C.PhysicalApis;
-    Form.FGetPhysicalCursorPos = C.Entry;
+    TDisplayFacts Facts;
+    Facts.Dpi = C.Dpi;
+    Facts.PhysicalCursorPos = C.PhysicalApis ? C.Entry : nullptr;
+    const TDisplay Display(Facts);
     ASSERT_TRUE(SetCursorPos(123, 456));
     TPoint P{5, 6};
-    Form.GetCursorPoint(P);
+    Display.GetCursorPoint(P);
     EXPECT_EQ(P, (C.ReadsPhysical ? TPoint{777, 333} : TPoint{123, 456}));
 }
 
@@ -158,13 +168,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetCursorPointTest,
                          tq::test::CaseName());
 
 TEST(GetCursorPointTest, AFailedReadLeavesThePointAlone) {
-    TMainForm Form({});
-    Form.RunningTimer.SetEnabled(false);
-    Form.FDpi = 144;
-    Form.FPhysicalApis = true;
-    Form.FGetPhysicalCursorPos = &PhysicalFails;
+    TDisplayFacts Facts;
+    Facts.Dpi = 144;
+    Facts.PhysicalCursorPos = &PhysicalFails;
+    const TDisplay Display(Facts);
     TPoint P{5, 6};
-    Form.GetCursorPoint(P);
+    Display.GetCursorPoint(P);
     EXPECT_EQ(P, (TPoint{5, 6}));
 }
 
@@ -172,7 +181,7 @@ TEST(GetCursorPointTest, AFailedReadLeavesThePointAlone) {
 
 TEST(LineWindows, AreCreatedHiddenClickThroughAndBlended) {
     TLinesController C(2, 3, 0x00FF00);
-    EXPECT_FALSE(C.Form->FLinesShown);
+    EXPECT_FALSE(C.Lines().Shown());
     for (HWND Wnd : {C.Horz(), C.Vert()}) {
         EXPECT_FALSE(IsWindowVisible(Wnd));
         EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(Wnd, GWL_EXSTYLE)), kLineExStyle);
@@ -188,7 +197,7 @@ TEST(LineWindows, AreCreatedHiddenClickThroughAndBlended) {
     EXPECT_EQ(WindowBounds(C.Horz()).Height, 3);
     EXPECT_EQ(WindowBounds(C.Vert()).Width, 3);
     EXPECT_EQ(WindowBounds(C.Vert()).Height, 10);
-    EXPECT_EQ(C.Form->FHorzLine->Color(), 0x00FF00u);
+    EXPECT_EQ(C.Lines().Horz()->Color(), 0x00FF00u);
 }
 
 struct TShowCase {
@@ -202,11 +211,11 @@ class ShowWindowsTest : public ::testing::TestWithParam<TShowCase> {};
 TEST_P(ShowWindowsTest, ShowsTheLinesOfTheMode) {
     const auto& P = GetParam();
     TLinesController C(P.Mode);
-    C.Form->ShowWindows();
-    EXPECT_TRUE(C.Form->FLinesShown);
+    C.ShowWindows();
+    EXPECT_TRUE(C.Lines().Shown());
     EXPECT_EQ(IsWindowVisible(C.Horz()) != FALSE, P.Horz);
     EXPECT_EQ(IsWindowVisible(C.Vert()) != FALSE, P.Vert);
-    EXPECT_TRUE(IsWindowVisible(C.Form->FMagnifier->Handle()));
+    EXPECT_TRUE(IsWindowVisible(C.MagnifierWindow()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShowWindowsTest,
@@ -224,9 +233,9 @@ TEST(TickCycle, NothingHappensBeforeShowWindows) {
     SetCursorPos(300, 300);
     for (int I = 0; I < 12; ++I) C.Tick();
     C.ForcedTick();
-    EXPECT_EQ(C.Form->FTickCount, 0);
-    EXPECT_EQ(C.Form->FLastCursor, (TPoint{-1, -1}));
-    EXPECT_EQ(C.Form->FCrossPos, (TPoint{-1, -1}));
+    EXPECT_EQ(C.Lines().TickCount(), 0);
+    EXPECT_EQ(C.Lines().LastCursor(), (TPoint{-1, -1}));
+    EXPECT_EQ(C.Lines().CrossPos(), (TPoint{-1, -1}));
     EXPECT_EQ(C.Paints, 0);
     EXPECT_EQ(C.Readout(), L"");
     EXPECT_EQ(WindowBounds(C.Horz()).Width, 10);
@@ -234,49 +243,47 @@ TEST(TickCycle, NothingHappensBeforeShowWindows) {
 
 TEST(TickCycle, AStillPointerRefreshesAtTheTenthTickOnly) {
     TLinesController C(2);
-    C.Form->ShowWindows();
+    C.ShowWindows();
     C.SettleAt({300, 400});
-    C.Form->FCoordPanel->SetCaption(L"unchanged");
+    C.SetReadout(L"unchanged");
     const int PaintsBefore = C.Paints;
     for (int Tick = 1; Tick <= 9; ++Tick) {
         C.Tick();
-        EXPECT_EQ(C.Form->FTickCount, Tick);
+        EXPECT_EQ(C.Lines().TickCount(), Tick);
         EXPECT_EQ(C.Paints, PaintsBefore) << "tick " << Tick;
         EXPECT_EQ(C.Readout(), L"unchanged") << "tick " << Tick;
     }
     C.Tick();
-    EXPECT_EQ(C.Form->FTickCount, 0);
+    EXPECT_EQ(C.Lines().TickCount(), 0);
     EXPECT_EQ(C.Paints, PaintsBefore + 1);
     EXPECT_EQ(C.Readout(), L"X , Y = 300 , 400");
 }
 
 TEST(TickCycle, AForcedTickRefreshesAndCounts) {
     TLinesController C(2);
-    C.Form->ShowWindows();
+    C.ShowWindows();
     C.SettleAt({300, 400});
     C.Tick();
     C.Tick();
-    C.Form->FCoordPanel->SetCaption(L"unchanged");
+    C.SetReadout(L"unchanged");
     const int PaintsBefore = C.Paints;
     C.ForcedTick();
-    EXPECT_EQ(C.Form->FTickCount, 3);
+    EXPECT_EQ(C.Lines().TickCount(), 3);
     EXPECT_EQ(C.Paints, PaintsBefore + 1);
     EXPECT_EQ(C.Readout(), L"X , Y = 300 , 400");
 }
 
 TEST(TickCycle, APointerThatCannotBeReadKeepsTheLastPosition) {
     TLinesController C(2);
-    C.Form->ShowWindows();
+    C.ShowWindows();
     C.SettleAt({300, 400});
-    C.Form->FDpi = 144;
-    C.Form->FPhysicalApis = true;
-    C.Form->FGetPhysicalCursorPos = &PhysicalFails;
+    C.ReadPointerThrough(&PhysicalFails);
     const int PaintsBefore = C.Paints;
     C.Tick();
-    EXPECT_EQ(C.Form->FLastCursor, (TPoint{300, 400}));
+    EXPECT_EQ(C.Lines().LastCursor(), (TPoint{300, 400}));
     EXPECT_EQ(C.Paints, PaintsBefore);  // no movement seen
     C.ForcedTick();
-    EXPECT_EQ(C.Form->FCrossPos, (TPoint{300, 400}));
+    EXPECT_EQ(C.Lines().CrossPos(), (TPoint{300, 400}));
     EXPECT_EQ(WindowBounds(C.Horz()).Top, 400);
 }
 
@@ -296,12 +303,12 @@ TEST_P(LinePlacementTest, TheLinesSitOnThePointer) {
     if (!test::IsSessionScreen()) GTEST_SKIP() << "written for the rig's 1920 x 1080 session";
     const auto& P = GetParam();
     TLinesController C(2, P.LineWidth);
-    C.Form->ShowWindows();
+    C.ShowWindows();
     ASSERT_TRUE(SetCursorPos(P.Pointer.X, P.Pointer.Y));
     C.Tick();
     EXPECT_EQ(WindowBounds(C.Horz()), P.Horz);
     EXPECT_EQ(WindowBounds(C.Vert()), P.Vert);
-    EXPECT_EQ(C.Form->FCrossPos, P.Pointer);
+    EXPECT_EQ(C.Lines().CrossPos(), P.Pointer);
     EXPECT_EQ(C.Readout(), P.Readout);
 }
 
@@ -318,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A refresh that finds the lines in place, on top of everything, asks the platform for nothing.
 TEST(TickCycle, ARefreshWithTheLinesInPlaceMovesAndResizesNothing) {
     TLinesController C(2);
-    C.Form->ShowWindows();
+    C.ShowWindows();
     C.SettleAt({300, 400});
     TPositionRequests Horz(C.Horz());
     TPositionRequests Vert(C.Vert());
@@ -339,7 +346,7 @@ TEST(TickCycle, ARefreshWithTheLinesInPlaceMovesAndResizesNothing) {
 // them, and a raise past it would change nothing on the screen.
 TEST(TickCycle, ARefreshRaisesTheLinesPastShownWindowsOnly) {
     TLinesController C(2);
-    C.Form->ShowWindows();
+    C.ShowWindows();
     C.SettleAt({300, 400});
     forms::TForm Above;
     Above.SetBounds(0, 0, 50, 50);
@@ -365,7 +372,7 @@ TEST(TickCycle, ARefreshRaisesTheLinesPastShownWindowsOnly) {
 // top-most band together.
 TEST(TickCycle, AMoveTakesOneWindowPositionCallPerLine) {
     TLinesController C(2);
-    C.Form->ShowWindows();
+    C.ShowWindows();
     C.SettleAt({300, 400});
     forms::TForm Above;
     Above.SetBounds(0, 0, 50, 50);
@@ -400,22 +407,22 @@ TEST(TickCycle, AMoveTakesOneWindowPositionCallPerLine) {
     MonitorRectAt(321, 431, M);
     EXPECT_EQ(WindowBounds(C.Horz()), (TBounds{M.Left, 431, M.Right - M.Left + 1, 1}));
     EXPECT_EQ(WindowBounds(C.Vert()), (TBounds{321, M.Top, 1, M.Bottom - M.Top + 1}));
-    EXPECT_EQ(C.Form->FHorzLine->Bounds(), WindowBounds(C.Horz())) << "the form layer follows the window";
-    EXPECT_EQ(C.Form->FVertLine->Bounds(), WindowBounds(C.Vert()));
+    EXPECT_EQ(C.Lines().Horz()->Bounds(), WindowBounds(C.Horz())) << "the form layer follows the window";
+    EXPECT_EQ(C.Lines().Vert()->Bounds(), WindowBounds(C.Vert()));
 }
 
 TEST(TickCycle, PausedTheLinesStayAndTheReadoutGivesTheOffset) {
     TLinesController C(2);
-    C.Form->ShowWindows();
+    C.ShowWindows();
     C.SettleAt({500, 400});
     const TBounds Horz = WindowBounds(C.Horz());
     const TBounds Vert = WindowBounds(C.Vert());
-    C.Form->FPaused = true;
+    C.TogglePauseState();
     SetCursorPos(488, 430);
     const int PaintsBefore = C.Paints;
     C.Tick();
     EXPECT_EQ(C.Readout(), L" X , Y = -12 , 30");
-    EXPECT_EQ(C.Form->FCrossPos, (TPoint{500, 400}));
+    EXPECT_EQ(C.Lines().CrossPos(), (TPoint{500, 400}));
     EXPECT_EQ(WindowBounds(C.Horz()), Horz);
     EXPECT_EQ(WindowBounds(C.Vert()), Vert);
     EXPECT_EQ(C.Paints, PaintsBefore + 1);
@@ -434,23 +441,23 @@ class RaiseTest : public ::testing::TestWithParam<TRaiseCase> {};
 TEST_P(RaiseTest, RaisesOnlyTheWindowsOfTheMode) {
     const auto& P = GetParam();
     TLinesController C(P.Mode, 1, 0x0000FF);
-    C.Form->ShowWindows();
+    C.ShowWindows();
     forms::TForm Intruder;
     Intruder.SetBounds(0, 0, 50, 50);
     Intruder.Handle();
     SetWindowPos(Intruder.Handle(), HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    C.Form->FLineColor = 0x00FF00;  // a raised line takes the line colour on the way
+    C.Lines().SetLineColor(0x00FF00);  // a raised line takes the line colour on the way
     ASSERT_TRUE(SetCursorPos(200, 300));
     C.Tick();
-    HWND Magnifier = C.Form->FMagnifier->Handle();
+    HWND Magnifier = C.MagnifierWindow();
     EXPECT_EQ(IsAbove(C.Horz(), Intruder.Handle()), P.Horz);
     EXPECT_EQ(IsTopMost(C.Horz()), P.Horz);
     EXPECT_EQ(IsWindowVisible(C.Horz()) != FALSE, P.Horz);
-    EXPECT_EQ(C.Form->FHorzLine->Color(), P.Horz ? 0x00FF00u : 0x0000FFu);
+    EXPECT_EQ(C.Lines().Horz()->Color(), P.Horz ? 0x00FF00u : 0x0000FFu);
     EXPECT_EQ(IsAbove(C.Vert(), Intruder.Handle()), P.Vert);
     EXPECT_EQ(IsTopMost(C.Vert()), P.Vert);
-    EXPECT_EQ(C.Form->FVertLine->Color(), P.Vert ? 0x00FF00u : 0x0000FFu);
+    EXPECT_EQ(C.Lines().Vert()->Color(), P.Vert ? 0x00FF00u : 0x0000FFu);
     EXPECT_EQ(IsAbove(Magnifier, Intruder.Handle()), P.Magnifier);
     if (P.Horz && P.Vert) {
         EXPECT_TRUE(IsAbove(C.Vert(), C.Horz()));  // horizontal raised first
@@ -467,24 +474,84 @@ INSTANTIATE_TEST_SUITE_P(Cases, RaiseTest,
                                            TRaiseCase{"Reading", 3, false, false, true}),
                          tq::test::CaseName());
 
+// ---- What a tick asks of the windows, in order ----------------------------------------------------------
+
+// The tick's order, pinned: the windows of the mode are raised (the magnifier in the reading mode), the
+// lines are placed, the readout is written, then the zoom box paints. Each entry of Order is one
+// request to a window: "M" the magnifier, "H" and "V" the lines, "paint:" with the readout the paint
+// found already written.
+struct TOrderCase {
+    const char* Name;
+    int Mode;
+    bool Paused;
+    const char* Order;
+};
+
+class TickOrderTest : public ::testing::TestWithParam<TOrderCase> {};
+
+TEST_P(TickOrderTest, RaisePlaceReadoutPaint) {
+    const auto& P = GetParam();
+    TLinesController C(P.Mode);
+    C.ShowWindows();
+    C.SettleAt({500, 400});
+    // A top-most window over everything, so that each refresh has to raise the windows of the mode.
+    forms::TForm Intruder;
+    Intruder.SetBounds(0, 0, 50, 50);
+    SetWindowPos(Intruder.Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (P.Paused) C.TogglePauseState();
+    std::string Order;
+    TPositionRequests Horz(C.Horz());
+    TPositionRequests Vert(C.Vert());
+    TPositionRequests Magnifier(C.MagnifierWindow());
+    const auto Requests = [&] {
+        Order += std::string(Magnifier.Count(), 'M') + std::string(Horz.Count(), 'H') + std::string(Vert.Count(), 'V');
+        Magnifier.Clear();
+        Horz.Clear();
+        Vert.Clear();
+    };
+    C.OnPaint = [&] {
+        Requests();
+        Order += " paint:" + forms::Narrow(C.Readout());
+    };
+    SetCursorPos(520, 430);
+    C.Tick();
+    Requests();
+    EXPECT_EQ(Order, P.Order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TickOrderTest,
+    ::testing::Values(
+        //         name              mode paused  requests, then the paint with the readout it finds
+        TOrderCase{"Horizontal", 0, false, "HV paint:X , Y = 520 , 430"},
+        TOrderCase{"Vertical", 1, false, "HV paint:X , Y = 520 , 430"},
+        TOrderCase{"Both", 2, false, "HV paint:X , Y = 520 , 430"},
+        TOrderCase{"Reading", 3, false, "MHV paint:X , Y = 520 , 430"},
+        TOrderCase{"HorizontalPaused", 0, true, "H paint: X , Y = 20 , 30"},
+        TOrderCase{"VerticalPaused", 1, true, "V paint: X , Y = 20 , 30"},
+        TOrderCase{"BothPaused", 2, true, "HV paint: X , Y = 20 , 30"},
+        TOrderCase{"ReadingPaused", 3, true, "M paint: X , Y = 20 , 30"}),
+    tq::test::CaseName());
+
 // ---- Failures end the tick cleanly --------------------------------------------------------------------
 
 TEST(TickFailures, AMissingLineWindowFailsTheTickAfterCounting) {
     TLinesController C(2);
-    C.Form->ShowWindows();
+    C.ShowWindows();
     C.SettleAt({300, 400});
-    C.Form->FHorzLine.reset();
+    C.Lines().FreeWindows();
     SetCursorPos(310, 410);
     EXPECT_THROW(C.Tick(), forms::EFormsError);
-    EXPECT_EQ(C.Form->FTickCount, 1);
-    EXPECT_EQ(C.Form->FLastCursor, (TPoint{300, 400}));  // not stored: the tick ended early
-    EXPECT_EQ(C.Form->FCrossPos, (TPoint{310, 410}));
+    EXPECT_EQ(C.Lines().TickCount(), 1);
+    EXPECT_EQ(C.Lines().LastCursor(), (TPoint{300, 400}));  // not stored: the tick ended early
+    EXPECT_EQ(C.Lines().CrossPos(), (TPoint{310, 410}));
 }
 
 TEST(TickFailures, WithoutACoordinateBarTheLinesStillFollow) {
     TLinesController C(2);
-    C.Form->ShowWindows();
-    C.Form->FCoordPanel = nullptr;  // still owned by the stand-in magnifier
+    C.ShowWindows();
+    C.DropCoordinateBar();  // still owned by the stand-in magnifier
     SetCursorPos(320, 240);
     EXPECT_THROW(C.Tick(), forms::EFormsError);
     EXPECT_EQ(WindowBounds(C.Horz()).Top, 240);
@@ -494,12 +561,12 @@ TEST(TickFailures, WithoutACoordinateBarTheLinesStillFollow) {
 
 TEST(TickFailures, TheTimerDiscardsAFailingTick) {
     TLinesController C(2);
-    C.Form->ShowWindows();
-    C.Form->FCoordPanel = nullptr;
+    C.ShowWindows();
+    C.DropCoordinateBar();
     SetCursorPos(330, 250);
-    C.Form->RunningTimer.SetEnabled(true);
+    C.Timer().SetEnabled(true);
     test::Pump(300);
-    C.Form->RunningTimer.SetEnabled(false);
+    C.Timer().SetEnabled(false);
     EXPECT_EQ(WindowBounds(C.Vert()).Left, 330);  // ticks ran, failed at the readout, were discarded
 }
 

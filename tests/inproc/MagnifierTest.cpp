@@ -3,7 +3,9 @@
 
 #include <array>
 
+#include "controller/Display.h"
 #include "forms/Controls.h"
+#include "magnifier/Magnifier.h"
 #include "tests/inproc/ControllerFixture.h"
 
 namespace tq::test {
@@ -27,68 +29,68 @@ protected:
 
 TEST_F(MagnifierTest, TheWindowTree) {
     TMainForm& F = Start(Positions(2));
-    ASSERT_NE(F.FMagnifier, nullptr);
-    ASSERT_TRUE(F.FUiReady);
-    EXPECT_EQ(F.FTaskbarHeight, 0);
-    EXPECT_EQ(F.FMinScreenWidth, 1920);
-    EXPECT_EQ(F.FMinScreenHeight, 1080);
-    EXPECT_EQ(F.FMaxPanelWidth, 900);
-    EXPECT_EQ(F.FMaxPanelHeight, 480);
-    EXPECT_FALSE(F.FMagnifier->Visible());  // shown by FormShow, not before
+    ASSERT_NE(F.Magnifier(), nullptr);
+    ASSERT_TRUE(F.UiReady());
+    EXPECT_EQ(F.Display().TaskbarHeight(), 0);
+    EXPECT_EQ(F.Display().MinScreenSize().X, 1920);
+    EXPECT_EQ(F.Display().MinScreenSize().Y, 1080);
+    EXPECT_EQ(F.Magnifier()->MaxPanelSize().Width, 900);
+    EXPECT_EQ(F.Magnifier()->MaxPanelSize().Height, 480);
+    EXPECT_FALSE(F.Magnifier()->Controls().Window->Visible());  // shown by FormShow, not before
 
-    EXPECT_EQ(F.FFramePanel->Parent(), F.FMagnifier.get());
-    EXPECT_EQ(F.FFramePanel->BevelOuter(), TBevelCut::bvRaised);
-    EXPECT_EQ(F.FFramePanel->BevelInner(), TBevelCut::bvLowered);
-    EXPECT_EQ(F.FZoomPanel->Parent(), F.FFramePanel);
-    EXPECT_EQ(F.FZoomPanel->BevelOuter(), TBevelCut::bvNone);
-    EXPECT_TRUE(F.FZoomPanel->DoubleBuffered());
-    EXPECT_EQ(F.FInfoPanel->Parent(), F.FFramePanel);
-    EXPECT_EQ(F.FInfoPanel->Color(), 10184499u);
-    EXPECT_EQ(F.FInfoPanel->BevelOuter(), TBevelCut::bvNone);
+    EXPECT_EQ(F.Magnifier()->Controls().FramePanel->Parent(), F.Magnifier()->Controls().Window);
+    EXPECT_EQ(F.Magnifier()->Controls().FramePanel->BevelOuter(), TBevelCut::bvRaised);
+    EXPECT_EQ(F.Magnifier()->Controls().FramePanel->BevelInner(), TBevelCut::bvLowered);
+    EXPECT_EQ(F.Magnifier()->Controls().ZoomPanel->Parent(), F.Magnifier()->Controls().FramePanel);
+    EXPECT_EQ(F.Magnifier()->Controls().ZoomPanel->BevelOuter(), TBevelCut::bvNone);
+    EXPECT_TRUE(F.Magnifier()->Controls().ZoomPanel->DoubleBuffered());
+    EXPECT_EQ(F.Magnifier()->Controls().InfoPanel->Parent(), F.Magnifier()->Controls().FramePanel);
+    EXPECT_EQ(F.Magnifier()->Controls().InfoPanel->Color(), 10184499u);
+    EXPECT_EQ(F.Magnifier()->Controls().InfoPanel->BevelOuter(), TBevelCut::bvNone);
 
-    EXPECT_EQ(F.FCoordPanel->Parent(), F.FInfoPanel);
-    EXPECT_EQ(F.FCoordPanel->Color(), 13158600u);
-    EXPECT_EQ(F.FCoordPanel->BevelOuter(), TBevelCut::bvRaised);
-    EXPECT_EQ(F.FCoordPanel->BevelInner(), TBevelCut::bvNone);
-    EXPECT_TRUE(F.FCoordPanel->DoubleBuffered());
-    EXPECT_EQ(F.FCoordPanel->Font().Name(), L"Tahoma");
-    EXPECT_EQ(F.FCoordPanel->Font().Height(), -11);
-    EXPECT_TRUE(F.FCoordPanel->Font().Bold());
-    EXPECT_EQ(F.FCoordPanel->Font().Color(), 0u);
-    EXPECT_EQ(F.FCoordPanel->Bounds(), (TBounds{0, 0, 240, 20}));
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Parent(), F.Magnifier()->Controls().InfoPanel);
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Color(), 13158600u);
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->BevelOuter(), TBevelCut::bvRaised);
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->BevelInner(), TBevelCut::bvNone);
+    EXPECT_TRUE(F.Magnifier()->Controls().CoordPanel->DoubleBuffered());
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Font().Name(), L"Tahoma");
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Font().Height(), -11);
+    EXPECT_TRUE(F.Magnifier()->Controls().CoordPanel->Font().Bold());
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Font().Color(), 0u);
+    EXPECT_EQ(F.Magnifier()->Controls().CoordPanel->Bounds(), (TBounds{0, 0, 240, 20}));
 
-    EXPECT_EQ(F.FPausedLabel->Parent(), F.FCoordPanel);
-    EXPECT_EQ(F.FPausedLabel->Caption(), L"Paused");
-    EXPECT_FALSE(F.FPausedLabel->Visible());
-    EXPECT_TRUE(F.FPausedLabel->Transparent());
-    EXPECT_TRUE(F.FPausedLabel->AutoSize());
-    EXPECT_EQ(F.FPausedLabel->Top(), 3);
-    EXPECT_EQ(F.FPausedLabel->Left(), 3);
-    EXPECT_TRUE(F.FPausedLabel->Font().Bold());
-    EXPECT_GT(F.FPausedLabel->Width(), 0);
-    EXPECT_NE(F.FPausedLabel->Width(), 50);  // the caption's extent replaced the first width
+    EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Parent(), F.Magnifier()->Controls().CoordPanel);
+    EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Caption(), L"Paused");
+    EXPECT_FALSE(F.Magnifier()->Controls().PausedLabel->Visible());
+    EXPECT_TRUE(F.Magnifier()->Controls().PausedLabel->Transparent());
+    EXPECT_TRUE(F.Magnifier()->Controls().PausedLabel->AutoSize());
+    EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Top(), 3);
+    EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Left(), 3);
+    EXPECT_TRUE(F.Magnifier()->Controls().PausedLabel->Font().Bold());
+    EXPECT_GT(F.Magnifier()->Controls().PausedLabel->Width(), 0);
+    EXPECT_NE(F.Magnifier()->Controls().PausedLabel->Width(), 50);  // the caption's extent replaced the first width
 
     for (int I = 0; I < 6; ++I) {
         SCOPED_TRACE(I);
-        const forms::TPanel& Row = *F.FHelpRows[I];
-        EXPECT_EQ(Row.Parent(), F.FInfoPanel);
+        const forms::TPanel& Row = *F.Magnifier()->Controls().HelpRows[I];
+        EXPECT_EQ(Row.Parent(), F.Magnifier()->Controls().InfoPanel);
         EXPECT_EQ(Row.Height(), 16);
         EXPECT_EQ(Row.Color(), 10184499u);
-        EXPECT_EQ(F.FHelpRows[I]->Font().Color(), 0xFFFFFFu);
-        EXPECT_EQ(F.FHelpRows[I]->Font().Height(), -11);
-        EXPECT_TRUE(F.FHelpRows[I]->Font().Bold());
+        EXPECT_EQ(F.Magnifier()->Controls().HelpRows[I]->Font().Color(), 0xFFFFFFu);
+        EXPECT_EQ(F.Magnifier()->Controls().HelpRows[I]->Font().Height(), -11);
+        EXPECT_TRUE(F.Magnifier()->Controls().HelpRows[I]->Font().Bold());
         EXPECT_EQ(Row.Alignment(), TAlignment::taLeftJustify);
         // Under the bar, in index order.
         EXPECT_EQ(Row.Top(), 20 + 16 * I);
     }
-    EXPECT_EQ(F.FZoomBox->Parent(), F.FZoomPanel);
-    EXPECT_TRUE(static_cast<bool>(F.FZoomBox->OnPaint));
+    EXPECT_EQ(F.Magnifier()->Controls().ZoomBox->Parent(), F.Magnifier()->Controls().ZoomPanel);
+    EXPECT_TRUE(static_cast<bool>(F.Magnifier()->Controls().ZoomBox->OnPaint));
 
     // The child windows follow the tree once the magnifier's window exists.
-    const HWND Magnifier = F.FMagnifier->Handle();
-    EXPECT_EQ(GetParent(F.FFramePanel->Handle()), Magnifier);
-    EXPECT_EQ(GetParent(F.FZoomBox->Handle()), F.FZoomPanel->Handle());
-    EXPECT_EQ(GetParent(F.FHelpRows[5]->Handle()), F.FInfoPanel->Handle());
+    const HWND Magnifier = F.Magnifier()->Controls().Window->Handle();
+    EXPECT_EQ(GetParent(F.Magnifier()->Controls().FramePanel->Handle()), Magnifier);
+    EXPECT_EQ(GetParent(F.Magnifier()->Controls().ZoomBox->Handle()), F.Magnifier()->Controls().ZoomPanel->Handle());
+    EXPECT_EQ(GetParent(F.Magnifier()->Controls().HelpRows[5]->Handle()), F.Magnifier()->Controls().InfoPanel->Handle());
     EXPECT_EQ(GetWindowLongW(Magnifier, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
 }
 
@@ -120,13 +122,13 @@ TEST_F(MagnifierTest, ShapeAndPlacePerMode) {
     for (const ShapeCase& C : Cases) {
         SCOPED_TRACE(C.Name);
         TMainForm& F = Start(Positions(C.Mode, C.SizeCode));
-        ASSERT_TRUE(F.FUiReady);
-        EXPECT_EQ(F.FMagnifier->Bounds(), C.Window);
-        EXPECT_EQ(F.FZoomBox->Bounds(), C.ZoomBox);
-        EXPECT_EQ(F.FInfoPanel->Height(), C.InfoHeight);
-        for (int I = 0; I < 6; ++I) EXPECT_EQ(F.FHelpRows[I]->Visible(), C.Rows[I]) << "row " << I;
-        EXPECT_EQ(F.FHelpRows[0]->Top(), 20);
-        EXPECT_EQ(F.FPausedLabel->Left(), C.LabelLeft);
+        ASSERT_TRUE(F.UiReady());
+        EXPECT_EQ(F.Magnifier()->Controls().Window->Bounds(), C.Window);
+        EXPECT_EQ(F.Magnifier()->Controls().ZoomBox->Bounds(), C.ZoomBox);
+        EXPECT_EQ(F.Magnifier()->Controls().InfoPanel->Height(), C.InfoHeight);
+        for (int I = 0; I < 6; ++I) EXPECT_EQ(F.Magnifier()->Controls().HelpRows[I]->Visible(), C.Rows[I]) << "row " << I;
+        EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Top(), 20);
+        EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Left(), C.LabelLeft);
         Form.reset();
     }
 }
@@ -149,8 +151,8 @@ TEST_F(MagnifierTest, ThePointerNearHomeSendsTheWindowToTheOtherSide) {
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         TMainForm& F = Start(Positions(C.Mode), C.Pointer.X, C.Pointer.Y);
-        EXPECT_EQ(F.FMagnifier->Left(), C.Expected.X);
-        EXPECT_EQ(F.FMagnifier->Top(), C.Expected.Y);
+        EXPECT_EQ(F.Magnifier()->Controls().Window->Left(), C.Expected.X);
+        EXPECT_EQ(F.Magnifier()->Controls().Window->Top(), C.Expected.Y);
         Form.reset();
     }
 }
@@ -172,12 +174,12 @@ TEST_F(MagnifierTest, HelpRowsPerMode) {
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         TMainForm& F = Start(Positions(C.Mode));
-        EXPECT_EQ(F.FHelpRows[0]->Caption(), C.Row0);
-        EXPECT_EQ(F.FHelpRows[0]->Alignment(), C.Alignment);
-        EXPECT_TRUE(F.FHelpRows[0]->Font().Bold());  // wide: 1920 pixels
-        EXPECT_EQ(F.FHelpRows[2]->Caption(), L"  Ctrl+Shift+H :  Горизонтальная линия");
-        EXPECT_EQ(F.FHelpRows[5]->Caption(), L"  Esc :  Закрыть");
-        EXPECT_EQ(F.FPauseRowText, "  Ctrl+Shift+P :  Пауза / продолжить");
+        EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Caption(), C.Row0);
+        EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Alignment(), C.Alignment);
+        EXPECT_TRUE(F.Magnifier()->Controls().HelpRows[0]->Font().Bold());  // wide: 1920 pixels
+        EXPECT_EQ(F.Magnifier()->Controls().HelpRows[2]->Caption(), L"  Ctrl+Shift+H :  Горизонтальная линия");
+        EXPECT_EQ(F.Magnifier()->Controls().HelpRows[5]->Caption(), L"  Esc :  Закрыть");
+        EXPECT_EQ(F.Magnifier()->PauseRowText(), "  Ctrl+Shift+P :  Пауза / продолжить");
         Form.reset();
     }
 }
@@ -196,36 +198,74 @@ TEST_F(MagnifierTest, PositionElevenGivesThePauseKeyText) {
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         TMainForm& F = Start(Positions(2, 1, {"0", C.Word}));
-        EXPECT_EQ(F.FHelpRows[0]->Caption(), C.Row0);
+        EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Caption(), C.Row0);
         Form.reset();
     }
 }
 
-TEST_F(MagnifierTest, UpdateHelpRowsWaitsForTheControllerToBeReady) {
+TEST_F(MagnifierTest, TheHelpRowsFollowTheModeOnceTheControllerIsReady) {
     TMainForm& F = Start(Positions(2));
-    F.FUiReady = false;
-    F.FMode = 0;
-    F.UpdateHelpRows();
-    EXPECT_EQ(F.FHelpRows[0]->Caption(), kPauseRow);
-    EXPECT_TRUE(F.FHelpRows[3]->Visible());
-    EXPECT_EQ(F.FPausedLabel->Left(), 3);
-    F.FUiReady = true;
-    F.UpdateHelpRows();
-    EXPECT_EQ(F.FHelpRows[0]->Alignment(), TAlignment::taCenter);
-    EXPECT_FALSE(F.FHelpRows[3]->Visible());
-    EXPECT_EQ(F.FPausedLabel->Left(), (F.FMagnifier->ClientWidth() - 250) / 2);
+    ASSERT_TRUE(F.UiReady());
+    EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Caption(), kPauseRow);
+    EXPECT_TRUE(F.Magnifier()->Controls().HelpRows[3]->Visible());
+    EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Left(), 3);
+    F.SetMode(0);
+    EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Alignment(), TAlignment::taCenter);
+    EXPECT_FALSE(F.Magnifier()->Controls().HelpRows[3]->Visible());
+    EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Left(), (F.Magnifier()->Controls().Window->ClientWidth() - 250) / 2);
+}
+
+// The magnifier on its own, built through its constructor on a made-up display, with a stand-in for
+// the controller's state: the help rows keep their layout until they are told the mode changed.
+class TTracking : public TTrackingView {
+public:
+    int Mode() const override { return FMode; }
+    bool Paused() const override { return false; }
+    TPoint CrossPos() const override { return TPoint{-1, -1}; }
+    bool Showing() const override { return false; }
+    void SetMode(int Mode) { FMode = Mode; }
+
+private:
+    int FMode = 2;
+};
+
+TEST_F(MagnifierTest, TheHelpRowsKeepTheirLayoutUntilTold) {
+    TDisplayFacts Facts;
+    Facts.Monitors = {TRect{0, 0, 1920, 1080}};
+    Facts.MinScreenSize = TPoint{1920, 1080};
+    const TDisplay Display(Facts);
+    TTracking Tracking;
+    TMagnifier M(Display, Tracking, TPaintSettings{2, 255, false, false, false}, 240);
+    M.CreateMagnifier();
+    M.CreateHelpRows(true, std::nullopt);
+    M.CreateZoomBox();
+    M.CreateCaptureBitmaps();
+    M.UpdateHelpRows();
+    const TMagnifierControls C = M.Controls();
+    EXPECT_EQ(C.HelpRows[0]->Caption(), kPauseRow);
+    EXPECT_EQ(C.HelpRows[5]->Caption(), L"  Esc :  Закрыть");
+    EXPECT_EQ(M.PauseRowText(), "  Ctrl+Shift+P :  Пауза / продолжить");
+
+    Tracking.SetMode(0);
+    EXPECT_EQ(C.HelpRows[0]->Caption(), kPauseRow);
+    EXPECT_TRUE(C.HelpRows[3]->Visible());
+    EXPECT_EQ(C.PausedLabel->Left(), 3);
+    M.UpdateHelpRows();
+    EXPECT_EQ(C.HelpRows[0]->Alignment(), TAlignment::taCenter);
+    EXPECT_FALSE(C.HelpRows[3]->Visible());
+    EXPECT_EQ(C.PausedLabel->Left(), (C.Window->ClientWidth() - 250) / 2);
 }
 
 TEST_F(MagnifierTest, SizingLeavesAWindowOfTheRightSizeAlone) {
     TMainForm& F = Start(Positions(2));
-    const TBounds Before = F.FMagnifier->Bounds();
-    F.FMagnifier->SetBounds(10, 20, Before.Width, Before.Height);
-    F.SizeMagnifier(1921, 1081);
-    EXPECT_EQ(F.FMagnifier->Bounds(), (TBounds{10, 20, Before.Width, Before.Height}));
+    const TBounds Before = F.Magnifier()->Controls().Window->Bounds();
+    F.Magnifier()->Controls().Window->SetBounds(10, 20, Before.Width, Before.Height);
+    F.Magnifier()->SizeMagnifier(1921, 1081);
+    EXPECT_EQ(F.Magnifier()->Controls().Window->Bounds(), (TBounds{10, 20, Before.Width, Before.Height}));
     // A wrong size is put right, keeping the top-left corner.
-    F.FMagnifier->SetBounds(10, 20, 100, 100);
-    F.SizeMagnifier(1921, 1081);
-    EXPECT_EQ(F.FMagnifier->Bounds(), (TBounds{10, 20, 244, 284}));
+    F.Magnifier()->Controls().Window->SetBounds(10, 20, 100, 100);
+    F.Magnifier()->SizeMagnifier(1921, 1081);
+    EXPECT_EQ(F.Magnifier()->Controls().Window->Bounds(), (TBounds{10, 20, 244, 284}));
 }
 
 }  // namespace

@@ -270,11 +270,10 @@ std::unique_ptr<TMainForm> MakePainter(const PaintSetup& S) {
          << S.ZoomCursor << " " << S.Smooth;
     auto Form = TMainForm::Create(SplitCommandLine(Line.str()));
     // The test paints by itself: no ticks, and no line windows over the pattern.
-    Form->RunningTimer.SetEnabled(false);
+    Form->Timer().SetEnabled(false);
     Form->FormShow(Form.get());
     Form->Show();
-    if (Form->FHorzLine) Form->FHorzLine->Hide();
-    if (Form->FVertLine) Form->FVertLine->Hide();
+    if (Form->Lines() != nullptr) Form->Lines()->HideWindows();
     Application.ProcessMessages();
     return Form;
 }
@@ -283,13 +282,35 @@ std::unique_ptr<TMainForm> MakePainter(const PaintSetup& S) {
 Picture PaintAt(TMainForm& Form, TPoint P) {
     SetCursorPos(P.X, P.Y);
     Application.ProcessMessages();
-    forms::Must(Form.FZoomBox, "zoom box").Repaint();
+    forms::Must(Form.Magnifier()->Controls().ZoomBox, "zoom box").Repaint();
     Application.ProcessMessages();
-    return ReadWindow(Form.FZoomBox->Handle());
+    return ReadWindow(Form.Magnifier()->Controls().ZoomBox->Handle());
+}
+
+// Pauses the crosshair with its crossing point at Cross: the pointer goes there, the running crosshair
+// follows it (a forced tick, or the forced tick of continuing), then pauses; the lines are hidden again.
+void PauseAt(TMainForm& Form, TPoint Cross) {
+    SetCursorPos(Cross.X, Cross.Y);
+    if (Form.Paused()) {
+        Form.TogglePause();
+    } else {
+        Form.Tick(true);
+    }
+    Form.TogglePause();
+    Form.Lines()->HideWindows();
+    Application.ProcessMessages();
+}
+
+// The picture's settings change on the running painter, as Change says.
+template <class F>
+void ChangeSettings(TMainForm& Form, F Change) {
+    TPaintSettings Settings = Form.Magnifier()->Painter().Settings();
+    Change(Settings);
+    Form.Magnifier()->Painter().ChangeSettings(Settings);
 }
 
 TCaptureGeometry GeometryOf(TMainForm& Form, TPoint P) {
-    return CaptureGeometry(P, Form.FZoomBox->Width(), Form.FZoomBox->Height(), Form.FZoom, Form.FSmooth).value();
+    return CaptureGeometry(P, Form.Magnifier()->Controls().ZoomBox->Width(), Form.Magnifier()->Controls().ZoomBox->Height(), Form.Magnifier()->Painter().Settings().Zoom, Form.Magnifier()->Painter().Settings().Smooth).value();
 }
 
 constexpr TColor kLineXor = 0xFFFFFF ^ 255;  // the line colour 255 inverted
@@ -315,19 +336,19 @@ class PaintingZoom : public Painting, public ::testing::WithParamInterface<ZoomC
 TEST_P(PaintingZoom, ShowsThePatternEnlarged) {
     const ZoomCase& C = GetParam();
     auto Form = MakePainter(PaintSetup{.Zoom = C.Zoom, .Smooth = C.Smooth});
-    ASSERT_NE(Form->FZoomBox, nullptr);
+    ASSERT_NE(Form->Magnifier()->Controls().ZoomBox, nullptr);
     const Picture Shown = PaintAt(*Form, P);
     const TCaptureGeometry G = GeometryOf(*Form, P);
-    EXPECT_EQ(Form->FCapture->Width(), G.Width);
-    EXPECT_EQ(Form->FCapture->Height(), G.Height);
+    EXPECT_EQ(Form->Magnifier()->Painter().Capture()->Width(), G.Width);
+    EXPECT_EQ(Form->Magnifier()->Painter().Capture()->Height(), G.Height);
     if (C.Smooth) {
-        EXPECT_EQ(Form->FSmoothBitmap->Width(), G.ZoomedWidth);
-        EXPECT_EQ(Form->FSmoothBitmap->Height(), G.ZoomedHeight);
+        EXPECT_EQ(Form->Magnifier()->Painter().SmoothBitmap()->Width(), G.ZoomedWidth);
+        EXPECT_EQ(Form->Magnifier()->Painter().SmoothBitmap()->Height(), G.ZoomedHeight);
     } else {
-        EXPECT_EQ(Form->FSmoothBitmap->Width(), 0) << "stays empty while smooth zoom is off";
+        EXPECT_EQ(Form->Magnifier()->Painter().SmoothBitmap()->Width(), 0) << "stays empty while smooth zoom is off";
     }
     // Under this system the capture includes layered windows, so no lines are drawn into it.
-    ASSERT_EQ(Form->FCaptureFlag, kCaptureBlt);
+    ASSERT_EQ(Form->Display().CaptureFlag(), kCaptureBlt);
     const Picture Cap = ExpectedCapture(Pattern, G);
     const Picture Expected = C.Smooth ? EnlargeSmooth(Cap, C.Zoom, Shown.Width, Shown.Height)
                                       : EnlargeSquare(Cap, C.Zoom, Shown.Width, Shown.Height);
@@ -343,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(Painting, PaintingZoom,
 
 TEST_F(Painting, LinesThroughTheLivePointerWithoutCaptureBlt) {
     auto Form = MakePainter(PaintSetup{.Zoom = 3});
-    Form->FCaptureFlag = 0;  // as on Windows XP (version class 6)
+    Form->UseCaptureFlag(0);  // as on Windows XP (version class 6)
     const Picture Shown = PaintAt(*Form, P);
     const TCaptureGeometry G = GeometryOf(*Form, P);
     Picture Cap = ExpectedCapture(Pattern, G);
@@ -355,11 +376,10 @@ TEST_F(Painting, LinesThroughTheLivePointerWithoutCaptureBlt) {
 
 TEST_F(Painting, PausedTheLinesFollowTheFrozenPointAndTheCrossMarksThePointer) {
     auto Form = MakePainter(PaintSetup{.Zoom = 2});
-    Form->FCaptureFlag = 0;
-    Form->FPaused = true;
+    Form->UseCaptureFlag(0);
     const TCaptureGeometry G = GeometryOf(*Form, P);
     // Left of the capture, within its rows: only the horizontal line.
-    Form->FCrossPos = TPoint{G.Origin.X - 30, G.Origin.Y + 12};
+    PauseAt(*Form, TPoint{G.Origin.X - 30, G.Origin.Y + 12});
     const Picture Shown = PaintAt(*Form, P);
     Picture Cap = ExpectedCapture(Pattern, G);
     XorRow(Cap, 12, 0, G.Width - 1, kLineXor);
@@ -368,7 +388,7 @@ TEST_F(Painting, PausedTheLinesFollowTheFrozenPointAndTheCrossMarksThePointer) {
     EXPECT_TRUE(SamePicture(EnlargeSquare(Cap, 2, Shown.Width, Shown.Height), Shown));
 
     // Above the capture, within its columns: only the vertical line.
-    Form->FCrossPos = TPoint{G.Origin.X + 7, G.Origin.Y - 1};
+    PauseAt(*Form, TPoint{G.Origin.X + 7, G.Origin.Y - 1});
     const Picture Shown2 = PaintAt(*Form, P);
     Picture Cap2 = ExpectedCapture(Pattern, G);
     XorColumn(Cap2, 7, 0, G.Height - 1, kLineXor);
@@ -439,8 +459,8 @@ TEST_P(PaintingCursor, DrawsOurCursorWithItsHotspotOnThePointer) {
     ASSERT_TRUE(GetCursorInfo(&Info));
     ASSERT_EQ(Info.hCursor, Block) << "the test could not set its own cursor";
 
-    forms::Must(Form->FZoomBox, "zoom box").Repaint();
-    const Picture Shown = ReadWindow(Form->FZoomBox->Handle());
+    forms::Must(Form->Magnifier()->Controls().ZoomBox, "zoom box").Repaint();
+    const Picture Shown = ReadWindow(Form->Magnifier()->Controls().ZoomBox->Handle());
     const TCaptureGeometry G = GeometryOf(*Form, P);
     Picture Cap = ExpectedCapture(Pattern, G);
     Picture Expected;
@@ -449,7 +469,7 @@ TEST_P(PaintingCursor, DrawsOurCursorWithItsHotspotOnThePointer) {
         for (int y = 0; y < kCursorBlock; ++y)
             for (int x = 0; x < kCursorBlock; ++x)
                 Cap.At(G.Centre.X - kCursorHotspot.x + x, G.Centre.Y - kCursorHotspot.y + y) = 0;
-        EXPECT_EQ(Form->FCursorDrawPos, (TPoint{G.Centre.X - kCursorHotspot.x, G.Centre.Y - kCursorHotspot.y}));
+        EXPECT_EQ(Form->Magnifier()->Painter().CursorDrawPos(), (TPoint{G.Centre.X - kCursorHotspot.x, G.Centre.Y - kCursorHotspot.y}));
         Expected = C.Smooth ? EnlargeSmooth(Cap, C.Zoom, Shown.Width, Shown.Height)
                             : EnlargeSquare(Cap, C.Zoom, Shown.Width, Shown.Height);
     } else {
@@ -457,7 +477,7 @@ TEST_P(PaintingCursor, DrawsOurCursorWithItsHotspotOnThePointer) {
                             : EnlargeSquare(Cap, C.Zoom, Shown.Width, Shown.Height);
         const TPoint H = CursorHotspot(G, C.Smooth);
         const TPoint At{H.X - kCursorHotspot.x, H.Y - kCursorHotspot.y};
-        EXPECT_EQ(Form->FCursorDrawPos, At);
+        EXPECT_EQ(Form->Magnifier()->Painter().CursorDrawPos(), At);
         for (int y = 0; y < kCursorBlock; ++y)
             for (int x = 0; x < kCursorBlock; ++x) Expected.At(At.X + x, At.Y + y) = 0;
     }
@@ -493,28 +513,28 @@ TEST(PaintingEdge, PastTheDesktopsEdgeTheCaptureIsBlack) {
 TEST_F(Painting, ZoomOfZeroOrBelowPaintsNothingAndAnImpossibleZoomFailsCleanly) {
     auto Form = MakePainter(PaintSetup{.Zoom = 2});
     PaintAt(*Form, P);
-    const int W = Form->FCapture->Width();
+    const int W = Form->Magnifier()->Painter().Capture()->Width();
     for (const int Zoom : {0, -3}) {
-        Form->FZoom = Zoom;
+        ChangeSettings(*Form, [&](TPaintSettings& S) { S.Zoom = Zoom; });
         PaintAt(*Form, P);
-        EXPECT_EQ(Form->FCapture->Width(), W) << "no capture at zoom " << Zoom;
+        EXPECT_EQ(Form->Magnifier()->Painter().Capture()->Width(), W) << "no capture at zoom " << Zoom;
     }
-    Form->FZoom = 2147483647;
+    ChangeSettings(*Form, [](TPaintSettings& S) { S.Zoom = 2147483647; });
     for (const bool Smooth : {true, false}) {
-        Form->FSmooth = Smooth;
+        ChangeSettings(*Form, [&](TPaintSettings& S) { S.Smooth = Smooth; });
         PaintAt(*Form, P);
-        EXPECT_EQ(Form->FCapture->Width(), W) << "refused before anything is sized, smooth " << Smooth;
-        EXPECT_EQ(Form->FSmoothBitmap->Width(), 0);
+        EXPECT_EQ(Form->Magnifier()->Painter().Capture()->Width(), W) << "refused before anything is sized, smooth " << Smooth;
+        EXPECT_EQ(Form->Magnifier()->Painter().SmoothBitmap()->Width(), 0);
     }
     // A large zoom that GDI can still draw: the pointer's single pixel fills the box.
-    Form->FZoom = 100000;
+    ChangeSettings(*Form, [](TPaintSettings& S) { S.Zoom = 100000; });
     const Picture Shown = PaintAt(*Form, P);
-    EXPECT_EQ(Form->FCapture->Width(), 1);
+    EXPECT_EQ(Form->Magnifier()->Painter().Capture()->Width(), 1);
     Picture Expected(Shown.Width, Shown.Height);
     for (TColor& c : Expected.Pixels) c = Pattern.At(P.X, P.Y);
     EXPECT_TRUE(SamePicture(Expected, Shown));
     // And the controller still paints normally afterwards.
-    Form->FZoom = 2;
+    ChangeSettings(*Form, [](TPaintSettings& S) { S.Zoom = 2; });
     const Picture Again = PaintAt(*Form, P);
     EXPECT_TRUE(SamePicture(EnlargeSquare(ExpectedCapture(Pattern, GeometryOf(*Form, P)), 2, Again.Width, Again.Height),
                             Again));
@@ -524,8 +544,8 @@ TEST(PaintingVersion, WineReportsWindows7SoTheCaptureTakesLayeredWindows) {
     // This Wine reports version 6.1 unless a program is set to an older one.
     EXPECT_EQ(GetWindowsVersionClass(), 7);
     auto Form = MakePainter(PaintSetup{});
-    EXPECT_EQ(Form->FWinVersion, 7);
-    EXPECT_EQ(Form->FCaptureFlag, kCaptureBlt);
+    EXPECT_EQ(Form->Display().WinVersion(), 7);
+    EXPECT_EQ(Form->Display().CaptureFlag(), kCaptureBlt);
 }
 
 // ---- Leaks -------------------------------------------------------------------------------------------
@@ -542,10 +562,12 @@ TEST_F(Painting, ThousandsOfPaintsLeakNothing) {
     SetCursor(Block);
     const auto Round = [&](int i) {
         // Every path: square and smooth, the cursor at its own size and in the capture, sizes changing.
-        Form->FSmooth = i % 3 == 0;
-        Form->FZoomCursor = i % 2 == 0;
-        Form->FZoom = 2 + i % 3;
-        Form->FZoomBox->Repaint();
+        ChangeSettings(*Form, [&](TPaintSettings& S) {
+            S.Smooth = i % 3 == 0;
+            S.ZoomCursor = i % 2 == 0;
+            S.Zoom = 2 + i % 3;
+        });
+        Form->Magnifier()->Controls().ZoomBox->Repaint();
     };
     for (int i = 0; i < 300; ++i) Round(i);
     const DWORD GdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
@@ -560,14 +582,24 @@ TEST_F(Painting, ThousandsOfPaintsLeakNothing) {
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), GdiBefore);
     EXPECT_LT(After, Before + (SIZE_T{2} << 20)) << "grew by " << (After - Before) << " bytes";
     // Still painting correctly: the cursor was drawn, so its bitmaps could still be had.
-    Form->FSmooth = false;
-    Form->FZoomCursor = false;
-    Form->FZoom = 2;
-    Form->FCursorDrawPos = TPoint{-1000, -1000};
-    Form->FZoomBox->Repaint();
+    // First a cursor in the capture at its true place (capture coordinates), so that the box's paint
+    // below must draw its own to show at the expected place (box coordinates).
+    ChangeSettings(*Form, [](TPaintSettings& S) {
+        S.Smooth = false;
+        S.ZoomCursor = true;
+        S.Zoom = 3;
+    });
+    Form->Magnifier()->Controls().ZoomBox->Repaint();
+    const TPoint InCapture = Form->Magnifier()->Painter().CursorDrawPos();
+    ChangeSettings(*Form, [](TPaintSettings& S) {
+        S.ZoomCursor = false;
+        S.Zoom = 2;
+    });
+    Form->Magnifier()->Controls().ZoomBox->Repaint();
     const TCaptureGeometry G = GeometryOf(*Form, P);
     const TPoint H = CursorHotspot(G, false);
-    EXPECT_EQ(Form->FCursorDrawPos, (TPoint{H.X - kCursorHotspot.x, H.Y - kCursorHotspot.y}));
+    ASSERT_NE(InCapture, (TPoint{H.X - kCursorHotspot.x, H.Y - kCursorHotspot.y}));
+    EXPECT_EQ(Form->Magnifier()->Painter().CursorDrawPos(), (TPoint{H.X - kCursorHotspot.x, H.Y - kCursorHotspot.y}));
     Form.reset();
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     DestroyCursor(Block);
@@ -600,8 +632,8 @@ bool AllScribbled(const Picture& P) {
 Picture RefreshAt(TMainForm& Form, TPoint P) {
     SetCursorPos(P.X, P.Y);
     Application.ProcessMessages();
-    forms::Must(Form.FZoomBox, "zoom box").PaintDirect();
-    return ReadWindow(Form.FZoomBox->Handle());
+    forms::Must(Form.Magnifier()->Controls().ZoomBox, "zoom box").PaintDirect();
+    return ReadWindow(Form.Magnifier()->Controls().ZoomBox->Handle());
 }
 
 // Our own cursor, current for this process, as the cursor tests set it.
@@ -625,8 +657,8 @@ TEST_P(PaintingRefresh, StraightOnTheWindowShowsThePictureOfThePlatformsPaint) {
     SetCursorPos(P.X, P.Y);
     if (S.ShowCursor) UseCursor(Pattern, Block);
     const Picture Reference = PaintAt(*Form, P);
-    Scribble(Form->FZoomBox->Handle());
-    ASSERT_TRUE(AllScribbled(ReadWindow(Form->FZoomBox->Handle())));
+    Scribble(Form->Magnifier()->Controls().ZoomBox->Handle());
+    ASSERT_TRUE(AllScribbled(ReadWindow(Form->Magnifier()->Controls().ZoomBox->Handle())));
     const Picture Direct = RefreshAt(*Form, P);
     EXPECT_TRUE(SamePicture(Reference, Direct));
     EXPECT_FALSE(AllScribbled(Reference));
@@ -652,7 +684,7 @@ TEST_F(Painting, ARefreshLeavesAPictureThatTheBoxShowsAlone) {
     EXPECT_TRUE(SamePicture(EnlargeSquare(ExpectedCapture(Pattern, GeometryOf(*Form, P)), 2, First.Width, First.Height),
                             First));
     // Nothing changed: the window is not drawn again, so what was drawn over it stays.
-    Scribble(Form->FZoomBox->Handle());
+    Scribble(Form->Magnifier()->Controls().ZoomBox->Handle());
     EXPECT_TRUE(AllScribbled(RefreshAt(*Form, P))) << "the same picture was drawn again";
     // One pixel further, the picture differs and is drawn.
     const TPoint Next{P.X + 1, P.Y};
@@ -661,8 +693,8 @@ TEST_F(Painting, ARefreshLeavesAPictureThatTheBoxShowsAlone) {
         EnlargeSquare(ExpectedCapture(Pattern, GeometryOf(*Form, Next)), 2, Moved.Width, Moved.Height), Moved));
     // A paint of the platform's cycle may have drawn only a part of the window: the next refresh
     // draws again.
-    Form->FZoomBox->Repaint();
-    Scribble(Form->FZoomBox->Handle());
+    Form->Magnifier()->Controls().ZoomBox->Repaint();
+    Scribble(Form->Magnifier()->Controls().ZoomBox->Handle());
     EXPECT_TRUE(SamePicture(Moved, RefreshAt(*Form, Next)));
 }
 
@@ -674,12 +706,12 @@ TEST_F(Painting, AScreenThatChangesUnderAStillPointerShowsAtTheNextIdleRefresh) 
         Picture Cap = ExpectedCapture(Pattern, G);
         XorRow(Cap, G.Centre.Y, G.Centre.X - 4, G.Centre.X + 4, kLineXor);
         XorColumn(Cap, G.Centre.X, G.Centre.Y - 4, G.Centre.Y + 4, kLineXor);
-        return EnlargeSquare(Cap, 4, Form->FZoomBox->Width(), Form->FZoomBox->Height());
+        return EnlargeSquare(Cap, 4, Form->Magnifier()->Controls().ZoomBox->Width(), Form->Magnifier()->Controls().ZoomBox->Height());
     };
-    const auto Shown = [&] { return ReadWindow(Form->FZoomBox->Handle()); };
+    const auto Shown = [&] { return ReadWindow(Form->Magnifier()->Controls().ZoomBox->Handle()); };
     SetCursorPos(P.X, P.Y);
-    Form->RunningTimerTimer(nullptr);  // a forced tick: the pointer now stands still
-    Form->FTickCount = 0;
+    Form->Tick(true);  // a forced tick: the pointer now stands still
+    Form->Lines()->RestartCount();
     EXPECT_TRUE(SamePicture(Expected(), Shown()));
 
     for (const int Variant : {1, 0, 2}) {
@@ -689,10 +721,10 @@ TEST_F(Painting, AScreenThatChangesUnderAStillPointerShowsAtTheNextIdleRefresh) 
         const Picture Now = Expected();
         ASSERT_FALSE(SamePicture(Old, Now)) << "the pattern did not change";
         // Ticks 1 to 9 of a still pointer refresh nothing; the tenth does and shows the new screen.
-        for (int Tick = 1; Tick <= 9; ++Tick) Form->RunningTimerTimer(&Form->RunningTimer);
+        for (int Tick = 1; Tick <= 9; ++Tick) Form->Tick(false);
         EXPECT_TRUE(SamePicture(Old, Shown())) << "variant " << Variant;
-        Form->RunningTimerTimer(&Form->RunningTimer);
-        EXPECT_EQ(Form->FTickCount, 0);
+        Form->Tick(false);
+        EXPECT_EQ(Form->Lines()->TickCount(), 0);
         EXPECT_TRUE(SamePicture(Now, Shown())) << "variant " << Variant << ": a stale picture";
     }
     Pattern.SetVariant(0);
@@ -713,7 +745,7 @@ Picture WithCursor(TMainForm& Form, const PatternWindow& Pattern, TPoint P, cons
                    POINT Hotspot) {
     const TCaptureGeometry G = GeometryOf(Form, P);
     Picture Cap = ExpectedCapture(Pattern, G);
-    const int W = Form.FZoomBox->Width(), H = Form.FZoomBox->Height();
+    const int W = Form.Magnifier()->Controls().ZoomBox->Width(), H = Form.Magnifier()->Controls().ZoomBox->Height();
     if (C.ZoomCursor) {
         for (int y = 0; y < Block; ++y)
             for (int x = 0; x < Block; ++x) Cap.At(G.Centre.X - Hotspot.x + x, G.Centre.Y - Hotspot.y + y) = 0;
@@ -765,12 +797,11 @@ TEST_F(Painting, TheLayoutIsReadOnceAndAgainAfterTheDisplayChanged) {
     const uint64_t Reads = forms::Screen.LayoutReads();
     for (int i = 0; i < 5; ++i) {
         RefreshAt(*Form, TPoint{P.X + i, P.Y - i});
-        Form->RunningTimerTimer(nullptr);
+        Form->Tick(true);
     }
     EXPECT_EQ(forms::Screen.LayoutReads(), Reads) << "read again without a display change";
     // The ticks showed the lines; off the pattern with them again.
-    Form->FHorzLine->Hide();
-    Form->FVertLine->Hide();
+    Form->Lines()->HideWindows();
     for (const UINT Message : {WM_DISPLAYCHANGE, WM_SETTINGCHANGE}) {
         const uint64_t Before = forms::Screen.LayoutReads();
         SendMessageW(Form->Handle(), Message, 0, 0);

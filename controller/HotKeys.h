@@ -1,0 +1,57 @@
+#pragma once
+// The six global hotkeys, each registered under a global atom of its own against the controller's
+// window, and the decoding of a WM_HOTKEY into a command.
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+
+#include "controller/core/Commands.h"
+
+namespace tq {
+
+// One hotkey's registration and its atom's reference: released by Unregister or at the end.
+class THotKeyRegistration {
+public:
+    THotKeyRegistration() = default;
+    ~THotKeyRegistration() { Unregister(); }
+    THotKeyRegistration(const THotKeyRegistration&) = delete;
+    THotKeyRegistration& operator=(const THotKeyRegistration&) = delete;
+
+    // Takes the atom and registers the key against Wnd; false (and nothing held) when the atom or the
+    // key cannot be had.
+    bool Register(HWND Wnd, const wchar_t* AtomName, UINT Modifiers, UINT Key);
+    void Unregister() noexcept;
+    // Positive: the identifier the hotkey is registered under; 0: not registered.
+    int Id() const { return FId; }
+
+private:
+    HWND FWnd = nullptr;
+    int FId = 0;
+};
+
+class THotKeys {
+public:
+    THotKeys() = default;
+    THotKeys(const THotKeys&) = delete;
+    THotKeys& operator=(const THotKeys&) = delete;
+
+    // Registers the six against Wnd, releasing any earlier registration first. A hotkey that cannot be
+    // registered stays unregistered; the others are still tried.
+    void Register(HWND Wnd);
+    void Unregister() noexcept;
+
+    // The identifier of hotkey I (kHotKeys' order); 0 when not registered.
+    int Id(int I) const { return FKeys[static_cast<size_t>(I)].Id(); }
+    // Whether Esc is ours: without it the crosshair is closed by starting it again.
+    bool EscIsOurs() const { return IsHotKeyRegistered(Id(0)); }
+
+    // What a WM_HOTKEY with this lParam (key and modifiers) asks for; the identifier is not consulted.
+    static THotKeyDecision Decode(LPARAM lParam, bool Shown, bool Paused, int Mode);
+
+private:
+    std::array<THotKeyRegistration, kHotKeyCount> FKeys;
+};
+
+}  // namespace tq

@@ -1,0 +1,92 @@
+#pragma once
+// The lines: the two line windows, their colour and width, the crossing point, and the tracking tick's
+// bookkeeping (the count of still ticks and the pointer last seen). The controller calls Tick once per
+// timer tick with the pointer, the mode and the pause.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "forms/Forms.h"
+
+namespace tq {
+
+class TDisplay;
+
+// What a refresh asks of the windows beside the lines, in this order: the magnifier's window, raised in
+// the reading mode; the readout; the zoom box's paint with the tick's pointer.
+class TTickTargets {
+public:
+    virtual HWND MagnifierWindow() = 0;
+    virtual void WriteReadout(const std::string& Text) = 0;
+    virtual void PaintAt(TPoint Pointer) = 0;
+
+protected:
+    TTickTargets() = default;
+    TTickTargets(const TTickTargets&) = default;
+    TTickTargets& operator=(const TTickTargets&) = default;
+    ~TTickTargets() = default;
+};
+
+class TLines {
+public:
+    // Display: the monitors the lines span (outlives the lines).
+    TLines(const TDisplay& Display, TColor LineColor, int LineWidth);
+    ~TLines();
+    TLines(const TLines&) = delete;
+    TLines& operator=(const TLines&) = delete;
+
+    // Creates the two (still hidden) line windows: horizontal, then vertical.
+    void CreateWindows();
+    // Frees the horizontal, then the vertical line window.
+    void FreeWindows() noexcept;
+
+    // Shows the lines of the mode and hides the others (the first showing).
+    void ShowForMode(int Mode);
+    // The same after a mode change: the shown lines repaint at once.
+    void ShowModeAndRepaint(int Mode);
+    // From now on the ticks follow the pointer.
+    void StartTracking() { FLinesShown = true; }
+    bool Shown() const { return FLinesShown; }
+
+    // One tick with the pointer as read now (the caller starts from LastCursor, kept when the platform
+    // cannot report it). A refresh raises the windows of the mode, places the lines, and has Targets
+    // write the readout and paint; a failing step ends the tick there, and reaches the caller.
+    void Tick(TPoint P, bool Forced, int Mode, bool Paused, TTickTargets& Targets);
+    // The count starts again, as after a tick that refreshed a still pointer.
+    void RestartCount() { FTickCount = 0; }
+
+    // A raised line takes this colour on the way.
+    void SetLineColor(TColor Color) { FLineColor = Color; }
+    void HideWindows();
+    // The ticks leave the windows alone from now on, and both lines hide (each tried). Never throws.
+    void Withdraw() noexcept;
+
+    TPoint CrossPos() const { return FCrossPos; }
+    TPoint LastCursor() const { return FLastCursor; }
+    int TickCount() const { return FTickCount; }
+    TColor LineColor() const { return FLineColor; }
+    // The line windows (null when not there).
+    const forms::TForm* Horz() const { return FHorzLine.get(); }
+    const forms::TForm* Vert() const { return FVertLine.get(); }
+    HWND HorzHandle() { return FHorzLine ? FHorzLine->Handle() : nullptr; }
+    HWND VertHandle() { return FVertLine ? FVertLine->Handle() : nullptr; }
+
+private:
+    std::unique_ptr<forms::TForm> CreateLineWindow(bool Vertical);
+
+    const TDisplay& FDisplay;
+    TColor FLineColor = 0;
+    int FLineWidth = 0;
+    std::unique_ptr<forms::TForm> FHorzLine;
+    std::unique_ptr<forms::TForm> FVertLine;
+    bool FLinesShown = false;
+    TPoint FLastCursor{-1, -1};
+    TPoint FCrossPos{-1, -1};
+    int FTickCount = 0;
+};
+
+}  // namespace tq
