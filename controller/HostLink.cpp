@@ -97,7 +97,7 @@ bool SenderReady(THostQueue& Q) {
     if (Q.Started) return true;
     if (Q.Failed) return false;
     Q.FinishedEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    HANDLE Thread = Q.FinishedEvent ? CreateThread(nullptr, 64 * 1024, HostSenderThread, nullptr,
+    HANDLE Thread = Q.FinishedEvent ? CreateThread(nullptr, SIZE_T{64} * 1024, HostSenderThread, nullptr,
                                                    STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr)
                                     : nullptr;
     if (Thread == nullptr) {

@@ -24,7 +24,7 @@ constexpr UINT kHideApplicationWindow =
 
 }  // namespace
 
-void IgnoreException(void*, std::exception_ptr) {}
+void IgnoreException(void*, const std::exception_ptr&) {}
 
 TMainForm::TMainForm(std::vector<std::string> Positions) : FPositions(std::move(Positions)) {
     RunningTimer.OnTimer = [this](void* Sender) { RunningTimerTimer(Sender); };

@@ -32,7 +32,7 @@ namespace tq {
 inline constexpr wchar_t kApplicationTitle[] = L"Vevide Daredevor";
 
 // The application's exception handler: failures that reach the loop are discarded without a trace.
-void IgnoreException(void* Sender, std::exception_ptr E);
+void IgnoreException(void* Sender, const std::exception_ptr& E);
 
 class TMainForm : public forms::TForm, private TTickTargets, private TTrackingView {
 public:

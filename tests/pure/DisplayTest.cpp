@@ -102,6 +102,7 @@ TEST_P(ScaledByTest, RoundsHalfToEven) {
     EXPECT_EQ(ScaledBy(C.Value, C.Dpi), C.Expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScaledByTest,
     ::testing::Values(
@@ -129,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         TScaledCase{"HugeDpiClamped", 1000, INT32_MAX, INT32_MAX},
         TScaledCase{"HugeDpiInRange", 1, INT32_MAX, 22369621}),  // 2147483647 / 96 = 22369621.3
     tq::test::CaseName());
+// clang-format on
 
 TEST(EffectiveDpiTest, RaisedTo96) {
     EXPECT_EQ(EffectiveDpi(72), 96);

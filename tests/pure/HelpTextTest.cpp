@@ -17,6 +17,7 @@ struct HotKeyTextRow {
     const char* Expected;
 };
 
+// clang-format off
 const HotKeyTextRow kHotKeyText[] = {
     {6, 'P', "Ctrl+Shift+P"},    {2, 0x7B, "Ctrl+F12"},  {1, 0x2C, "Alt+PrtSc"},
     {7, 'A', "Ctrl+Shift+Alt+A"}, {0, 0x70, "F1"},       {8, 'A', "A"},
@@ -26,6 +27,7 @@ const HotKeyTextRow kHotKeyText[] = {
     {0, 0x5B, ""},               {0, 0x6F, ""},          {6, 'h', ""},
     {6, 0x150, ""},
 };
+// clang-format on
 
 class HelpTextHotKeyText : public ::testing::TestWithParam<HotKeyTextRow> {};
 

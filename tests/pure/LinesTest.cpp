@@ -87,6 +87,7 @@ TEST_P(LineBoundsTest, PlacesBothLines) {
     EXPECT_EQ(B.Vert, C.Vert);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineBoundsTest,
     ::testing::Values(
@@ -111,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"AbsurdMonitorLengthClamps", {INT32_MIN, 0, INT32_MAX, 10}, {0, 5}, 1,
                   {INT32_MIN, 5, INT32_MAX, 1}, {0, 0, 1, 11}}),
     tq::test::CaseName());
+// clang-format on
 
 // The lines of a point on the shared edge of two monitors are laid out for the first monitor.
 TEST(LineBoundsTest, SharedEdgeGoesToFirstListedMonitor) {
@@ -172,6 +174,7 @@ TEST_P(ReadoutTextTest, Composes) {
     EXPECT_EQ(ReadoutText(C.Paused, C.Cross, C.Pointer), C.Text);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadoutTextTest,
     ::testing::Values(
@@ -183,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         TReadoutCase{"PausedOffsetBeyond32Bits", true, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN},
                      " X , Y = 4294967295 , -4294967295"}),
     tq::test::CaseName());
+// clang-format on
 
 }  // namespace
 }  // namespace tq

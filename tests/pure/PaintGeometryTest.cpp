@@ -71,6 +71,7 @@ TEST_P(CaptureGeometryTable, MatchesTheWorkedValues) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     PaintGeometry, CaptureGeometryTable,
     testing::Values(
@@ -93,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"Strip1916x113Zoom8", {1900, 20}, 1916, 113, 8, {1781, 13}, 240, 15, {119, 7}, 1920, 120,
                      {952, 56, 960, 64}, {956, 60}, {952, 56}, {952, 56, 960, 64}, {948, 52, 956, 60}}),
     tq::test::CaseName());
+// clang-format on
 
 TEST(PaintGeometry, CentreIsAlwaysThePointersPixel) {
     for (int32_t Zoom = 1; Zoom <= 9; ++Zoom)
@@ -236,6 +238,7 @@ TEST_P(FlightTable, FleesToTheOppositePlace) {
     EXPECT_EQ(FlightTarget(C.Monitor, C.Magnifier, C.Pointer, C.Mode, C.Taskbar), C.Expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     PaintGeometry, FlightTable,
     testing::Values(
@@ -262,6 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlightCase{"NegativeMonitorCornerToHome", {-1280, -1024, 0, 0}, 0, 2, {-1280, -1024, 244, 284},
                    {-1200, -1000}, TPoint{-244, -284}}),
     tq::test::CaseName());
+// clang-format on
 
 TEST(PaintGeometry, Mode2FliesCornerToCornerAndBack) {
     TBounds M{1676, 756, 244, 284};
@@ -294,6 +298,7 @@ TEST_P(MonitorMoveTable, MovesOnlyFromAnotherMonitor) {
 }
 
 // The box is 244 x 284, so its centre is (Left + 122, Top + 142).
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     PaintGeometry, MonitorMoveTable,
     testing::Values(
@@ -317,6 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"ToANegativeMonitor", {-1280, -1024, 0, 0}, 0, {1676, 756, 244, 284}, {-640, -512},
                  TPoint{-244, -284}}),
     tq::test::CaseName());
+// clang-format on
 
 // ---- Lines and crosses drawn into the capture ------------------------------------------------
 

@@ -99,6 +99,7 @@ struct TGrayCase {
     std::vector<int> Expected;  // row by row
 };
 
+// clang-format off
 const TGrayCase kGrayCases[] = {
     {"RampUpByThreeRoundsDown", 2, 1, {0, 255}, 6, 3,
      {0, 84, 169, 255, 255, 255, 0, 84, 169, 255, 255, 255, 0, 84, 169, 255, 255, 255}},
@@ -117,6 +118,7 @@ const TGrayCase kGrayCases[] = {
     {"SameSizeCopies", 3, 2, {1, 2, 3, 4, 5, 6}, 3, 2, {1, 2, 3, 4, 5, 6}},
     {"ReducingAcrossEnlargingDown", 4, 1, {0, 10, 20, 30}, 2, 2, {10, 20, 10, 20}},
 };
+// clang-format on
 
 TEST_P(SmoothResizeBoth, OneChannelCases) {
     for (const TGrayCase& c : kGrayCases) {
