@@ -25,9 +25,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Held for the whole life of the process and never released: the system frees it with the process.
     CreateMutexW(nullptr, TRUE, tq::kMutexName);
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        IgnoreFailure([&] {
-            tq::NotifyRunningInstance(tq::kQuitNowText);
-        });
+        IgnoreFailure([&] { tq::NotifyRunningInstance(tq::kQuitNowText); });
         return 0;
     }
 

@@ -32,8 +32,8 @@ struct TCase {
 
 // The capture sizes of the magnifier's layouts (box width div zoom + 1 by box height div zoom + 1).
 const TCase kCases[] = {
-    {"box240_121x81_x2", 121, 81, 2},   {"box480_241x201_x2", 241, 201, 2}, {"strip1920_959x57_x2", 959, 57, 2},
-    {"strip_1281x57_x3", 1281, 57, 3},  {"strip_1281x57_x4", 1281, 57, 4}, {"box_61x41_x8", 61, 41, 8},
+    {"box240_121x81_x2", 121, 81, 2},  {"box480_241x201_x2", 241, 201, 2}, {"strip1920_959x57_x2", 959, 57, 2},
+    {"strip_1281x57_x3", 1281, 57, 3}, {"strip_1281x57_x4", 1281, 57, 4},  {"box_61x41_x8", 61, 41, 8},
 };
 
 const char* const kKinds[] = {"fast", "reference", "copy", "pixman"};
@@ -46,8 +46,7 @@ TImage24 RandomImage(int32_t Width, int32_t Height, bool BottomUp) {
     std::uniform_int_distribution<int> byte(0, 255);
     const TPixels24 view = image.View();
     for (int32_t y = 0; y < Height; ++y)
-        for (int32_t k = 0; k < 3 * Width; ++k)
-            view.Row(y)[k] = static_cast<uint8_t>(byte(random));
+        for (int32_t k = 0; k < 3 * Width; ++k) view.Row(y)[k] = static_cast<uint8_t>(byte(random));
     return image;
 }
 
@@ -95,13 +94,11 @@ void PixmanCase(benchmark::State& State, const TCase& Case) {
     TImagePtr source(pixman_image_create_bits(PIXMAN_x8r8g8b8, Case.SourceWidth, Case.SourceHeight, nullptr, 0),
                      &pixman_image_unref);
     TImagePtr dest(pixman_image_create_bits(PIXMAN_x8r8g8b8, destWidth, destHeight, nullptr, 0), &pixman_image_unref);
-    if (!source || !dest)
-        throw std::runtime_error("pixman could not create the images");
+    if (!source || !dest) throw std::runtime_error("pixman could not create the images");
     std::mt19937 random(1);
     auto* bits = reinterpret_cast<uint8_t*>(pixman_image_get_data(source.get()));
     const size_t sourceBytes = static_cast<size_t>(pixman_image_get_stride(source.get())) * Case.SourceHeight;
-    for (size_t k = 0; k < sourceBytes; ++k)
-        bits[k] = static_cast<uint8_t>(random());
+    for (size_t k = 0; k < sourceBytes; ++k) bits[k] = static_cast<uint8_t>(random());
     // Destination pixel (x, y) samples the source at ((x + 1/2) / zoom - 1/2, ...), the edges padded.
     pixman_transform_t transform;
     pixman_transform_init_scale(&transform, pixman_double_to_fixed(1.0 / Case.Zoom),
@@ -143,8 +140,7 @@ public:
     void ReportRuns(const std::vector<Run>& Reports) override {
         ConsoleReporter::ReportRuns(Reports);
         for (const Run& run : Reports) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
             const auto counter = run.counters.find("MPix/s");
             if (counter != run.counters.end()) {
                 double& best = FRates[run.run_name.function_name];  // the best of the repetitions
@@ -191,14 +187,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--tq_label=", 11) == 0) {
             label = argv[i] + 11;
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
             --argc;
             --i;
         }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     for (const TCase& c : kCases) {
         if (!SameAsReference(c)) {
             std::fprintf(stderr, "%s: the fast version differs from the reference\n", c.Name);

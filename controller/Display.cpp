@@ -69,7 +69,8 @@ int GetWindowsVersionClass() {
     // Nothing here throws: a failed query gives -1.
     OSVERSIONINFOA Info{};
     Info.dwOSVersionInfoSize = sizeof Info;  // 148
-#if defined(__GNUC__)  // GCC and clang: the query is deprecated, and still the one that answers
+    // GCC and clang: the query is deprecated, and still the one that answers.
+#if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #endif
@@ -125,8 +126,7 @@ void TDisplay::LoadDisplayApis() {
     // FPhysicalApis stays false.
     FDwmLib.Reset(LoadLibraryW(L"dwmapi.dll"));
     if (FDwmLib.Get() != nullptr) {
-        FEntries.DwmGetWindowAttribute =
-            ProcAddress<TDwmGetWindowAttribute>(FDwmLib.Get(), "DwmGetWindowAttribute");
+        FEntries.DwmGetWindowAttribute = ProcAddress<TDwmGetWindowAttribute>(FDwmLib.Get(), "DwmGetWindowAttribute");
         FEntries.DwmIsCompositionEnabled =
             ProcAddress<TDwmIsCompositionEnabled>(FDwmLib.Get(), "DwmIsCompositionEnabled");
     }

@@ -21,8 +21,8 @@ namespace {
 // Never activated, clicks pass through to whatever lies below, blended with a constant opacity. Not
 // top-most by style: the timer raises the lines into the top-most band at every refresh.
 constexpr DWORD kLineExStyle = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT;  // 0x08080020
-constexpr BYTE kLineAlpha = 175;                                                        // of 255
-constexpr UINT kRaiseFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW;                 // 0x43
+constexpr BYTE kLineAlpha = 175;                                                      // of 255
+constexpr UINT kRaiseFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW;                // 0x43
 
 // A line window: a borderless form that shows nothing but its colour. Its window gets the line's
 // extended style and opacity whenever it comes into being, so a window that could only be created
@@ -165,8 +165,7 @@ void TLines::Tick(TPoint P, bool Forced, int Mode, bool Paused, TTickTargets& Ta
         bool RaiseVert = false;
         if (RaisesMagnifier(Mode)) {
             const HWND Magnifier = Targets.MagnifierWindow();
-            if (!StandsWhereRaised(Magnifier, nullptr))
-                SetWindowPos(Magnifier, HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
+            if (!StandsWhereRaised(Magnifier, nullptr)) SetWindowPos(Magnifier, HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
         } else {
             const TLineSet Raised = LinesRaisedInMode(Mode);
             const auto LineToRaise = [this](bool Raise, forms::TForm* Line) -> forms::TForm* {

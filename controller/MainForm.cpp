@@ -87,9 +87,7 @@ void TMainForm::FormCreate(void*) {
         SetBoundsRect(TRect{left - 10, top - 10, left - 5, top - 5});
         SetAlphaBlendValue(0);
         SetAlphaBlend(true);
-        IgnoreFailure([&] {
-            SetWindowLongW(Application.Handle(), GWL_EXSTYLE, kNoActivateExStyle);
-        });
+        IgnoreFailure([&] { SetWindowLongW(Application.Handle(), GWL_EXSTYLE, kNoActivateExStyle); });
         FMagnifier = nullptr;
         FShown = false;
         FPaused = false;
@@ -100,10 +98,10 @@ void TMainForm::FormCreate(void*) {
         FDisplay.ReadMinScreenSize();
         FDisplay.ReadVersion();
         // The magnifier is placed before the controller's window exists.
-        FMagnifier = std::make_unique<TMagnifier>(
-            FDisplay, static_cast<const TTrackingView&>(*this),
-            TPaintSettings{Settings.Zoom, Settings.LineColor, Settings.ShowCursor, Settings.ZoomCursor, Settings.Smooth},
-            Settings.PanelSize);
+        FMagnifier = std::make_unique<TMagnifier>(FDisplay, static_cast<const TTrackingView&>(*this),
+                                                  TPaintSettings{Settings.Zoom, Settings.LineColor, Settings.ShowCursor,
+                                                                 Settings.ZoomCursor, Settings.Smooth},
+                                                  Settings.PanelSize);
         FMagnifier->CreateMagnifier();
         FHotKeyCommand = 0;
         RegisterHotKeys();  // the controller's window comes into being here

@@ -79,8 +79,8 @@ void TPanel::BevelsChanged() {
 
 void TPanel::AdjustClientRect(RECT& R) {
     TWinControl::AdjustClientRect(R);
-    const int inset = (FBevelOuter != TBevelCut::bvNone ? BevelWidth() : 0) +
-                      (FBevelInner != TBevelCut::bvNone ? BevelWidth() : 0);
+    const int inset =
+        (FBevelOuter != TBevelCut::bvNone ? BevelWidth() : 0) + (FBevelInner != TBevelCut::bvNone ? BevelWidth() : 0);
     InflateRect(&R, -inset, -inset);
 }
 
@@ -132,8 +132,8 @@ void TLabel::AdjustSize() {
     if (screen.Get() == nullptr) ThrowLastError("GetDC");
     TSelectObject font(screen.Get(), FFont.Handle());
     RECT r{0, 0, 0, 0};
-    const int height = DrawTextW(screen.Get(), FCaption.c_str(), static_cast<int>(FCaption.size()), &r,
-                                 kTextFormat | DT_CALCRECT);
+    const int height =
+        DrawTextW(screen.Get(), FCaption.c_str(), static_cast<int>(FCaption.size()), &r, kTextFormat | DT_CALCRECT);
     if (height == 0 && !FCaption.empty()) ThrowLastError("DrawText");
     SetBounds(Left(), Top(), r.right - r.left, r.bottom - r.top);
 }

@@ -58,12 +58,11 @@ std::wstring Widen(const std::string& utf8) {
 
 std::string Narrow(const std::wstring& utf16) {
     if (utf16.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0,
-                                      nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0, nullptr, nullptr);
     if (n <= 0) ThrowLastError("WideCharToMultiByte");
     std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), out.data(), n, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), out.data(), n, nullptr, nullptr);
     return out;
 }
 
@@ -131,9 +130,8 @@ void TWinControl::CreateHandle() {
     if ((params.Style & WS_CHILD) && !params.WndParent) throw EFormsError("control without a parent window");
     RegisterClassOnce(params.ClassName.c_str(), &TWinControl::WindowProc, params.ClassStyle);
     if (FVisible) params.Style |= WS_VISIBLE;
-    HWND wnd = CreateWindowExW(params.ExStyle, params.ClassName.c_str(), params.Caption.c_str(), params.Style,
-                               params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr,
-                               Instance(), this);
+    HWND wnd = CreateWindowExW(params.ExStyle, params.ClassName.c_str(), params.Caption.c_str(), params.Style, params.X,
+                               params.Y, params.Width, params.Height, params.WndParent, nullptr, Instance(), this);
     if (!wnd) ThrowLastError("CreateWindowEx");
     FHandle = wnd;
     // Children that were given before our window existed get theirs now, in order.
@@ -270,8 +268,8 @@ void TWinControl::Paint(HDC DC, const RECT& ClientRect) {
     // The stock DC brush: nothing is made or freed per paint.
     const TSelectObject Brush(DC, GetStockObject(DC_BRUSH));
     SetDCBrushColor(DC, FColor);
-    PatBlt(DC, ClientRect.left, ClientRect.top, ClientRect.right - ClientRect.left,
-           ClientRect.bottom - ClientRect.top, PATCOPY);
+    PatBlt(DC, ClientRect.left, ClientRect.top, ClientRect.right - ClientRect.left, ClientRect.bottom - ClientRect.top,
+           PATCOPY);
 }
 
 TRect TWinControl::BoundsRect() const {
@@ -303,8 +301,8 @@ void TWinControl::SetVisible(bool AVisible) {
     } else if (FHandle) {
         const bool shown = IsWindowVisible(FHandle) != FALSE || (GetWindowLongW(FHandle, GWL_STYLE) & WS_VISIBLE);
         if (shown != AVisible) {
-            const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                               (AVisible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+            const UINT flags =
+                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (AVisible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
             if (!SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, flags)) ThrowLastError("SetWindowPos");
         }
     } else if (AVisible && (FParent == nullptr || FParent->FHandle != nullptr)) {
@@ -474,8 +472,8 @@ void TLayoutBatch::Apply() {
             HDWP Positions = BeginDeferWindowPos(static_cast<int>(Group.size()));
             for (size_t J = 0; J < Group.size() && Positions != nullptr; ++J) {
                 const TBounds& B = Group[J].first->FBounds;
-                Positions = DeferWindowPos(Positions, Group[J].first->FHandle, nullptr, B.Left, B.Top, B.Width, B.Height,
-                                           Group[J].second);
+                Positions = DeferWindowPos(Positions, Group[J].first->FHandle, nullptr, B.Left, B.Top, B.Width,
+                                           B.Height, Group[J].second);
             }
             if (Positions != nullptr) {
                 if (!EndDeferWindowPos(Positions)) ThrowLastError("EndDeferWindowPos");
@@ -620,9 +618,9 @@ HWND TApplication::Handle() {
     // program's taskbar button; it owns every form of the program.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    HWND wnd = CreateWindowExW(0, kApplicationClass, FTitle.c_str(),
-                               WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
-                               nullptr, nullptr, Instance(), nullptr);
+    HWND wnd =
+        CreateWindowExW(0, kApplicationClass, FTitle.c_str(), WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                        x, y, 0, 0, nullptr, nullptr, Instance(), nullptr);
     if (!wnd) ThrowLastError("CreateWindowEx (application)");
     FHandle = wnd;
     return FHandle;

@@ -171,7 +171,7 @@ private:
     std::vector<TWinControl*> FChildren;
     std::vector<std::unique_ptr<TWinControl>> FOwned;
     TBounds FBounds{};
-    bool FVisible = true;  // controls show with their parent; forms start hidden
+    bool FVisible = true;        // controls show with their parent; forms start hidden
     TColor FColor = 0x00F0F0F0;  // the platform's button face
     TAlign FAlign = TAlign::alNone;
     bool FDoubleBuffered = false;

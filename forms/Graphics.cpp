@@ -271,8 +271,7 @@ uint8_t* TBitmap::ScanLine(int Y) {
 TPixels24View TBitmap::Pixels() {
     if (FBits == nullptr) return TPixels24View{};
     GdiFlush();
-    return TPixels24View{FBits + static_cast<ptrdiff_t>(FHeight - 1) * FRowBytes, FWidth, FHeight,
-                         -FRowBytes};
+    return TPixels24View{FBits + static_cast<ptrdiff_t>(FHeight - 1) * FRowBytes, FWidth, FHeight, -FRowBytes};
 }
 
 }  // namespace forms

@@ -12,10 +12,10 @@
 #include <string>
 #include <utility>
 
-#include "forms/Forms.h"
-#include "forms/Handles.h"
 #include "base/ErrorPolicy.h"
 #include "base/Pixels24.h"
+#include "forms/Forms.h"
+#include "forms/Handles.h"
 
 namespace forms {
 
@@ -69,7 +69,7 @@ private:
     TColor FColor = 0;
     TGdiObject<HFONT> FHandle;  // made of FHandleKey, which may differ from Key() until Handle()
     TKey FHandleKey;
-    TGdiObject<HFONT> FSpare;   // the font before, made of FSpareKey; null when none
+    TGdiObject<HFONT> FSpare;  // the font before, made of FSpareKey; null when none
     TKey FSpareKey;
 };
 
@@ -167,7 +167,9 @@ private:
 class TCanvasLock {
 public:
     explicit TCanvasLock(TCanvas& Canvas) : FCanvas(Canvas) { FCanvas.Lock(); }
-    ~TCanvasLock() { tq::IgnoreFailure([this] { FCanvas.Unlock(); }); }
+    ~TCanvasLock() {
+        tq::IgnoreFailure([this] { FCanvas.Unlock(); });
+    }
     TCanvasLock(const TCanvasLock&) = delete;
     TCanvasLock& operator=(const TCanvasLock&) = delete;
 

@@ -49,7 +49,8 @@ std::optional<int32_t> ReferenceInteger(std::string_view t) {
             if (!IsHex(c)) return std::nullopt;
         const size_t nonZero = hex.find_first_not_of('0');
         if (nonZero != std::string_view::npos && hex.size() - nonZero > 8) return std::nullopt;
-        const unsigned long v = std::strtoul(std::string(hex.substr(nonZero == std::string_view::npos ? hex.size() : nonZero)).c_str(), nullptr, 16);
+        const unsigned long v = std::strtoul(
+            std::string(hex.substr(nonZero == std::string_view::npos ? hex.size() : nonZero)).c_str(), nullptr, 16);
         return static_cast<int32_t>(static_cast<uint32_t>(v));
     }
     bool negative = false;

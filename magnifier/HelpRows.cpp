@@ -19,8 +19,7 @@ constexpr TColor kHelpRowTextColor = 0xFFFFFF;  // white on the information pane
 constexpr int kHelpRowHeight = 16;
 
 forms::TAlignment ToAlignment(TRowAlignment Alignment) {
-    return Alignment == TRowAlignment::Center ? forms::TAlignment::taCenter
-                                              : forms::TAlignment::taLeftJustify;
+    return Alignment == TRowAlignment::Center ? forms::TAlignment::taCenter : forms::TAlignment::taLeftJustify;
 }
 
 }  // namespace
@@ -51,8 +50,7 @@ void TMagnifier::CreateHelpRows(bool EscIsOurs, const std::optional<std::string>
 void TMagnifier::UpdateHelpRows() {
     IgnoreFailure([&] {
         std::array<std::string, kHelpRowCount> Captions;
-        for (int I = 0; I < kHelpRowCount; ++I)
-            Captions[I] = forms::Narrow(Must(FHelpRows[I], "help row").Caption());
+        for (int I = 0; I < kHelpRowCount; ++I) Captions[I] = forms::Narrow(Must(FHelpRows[I], "help row").Caption());
         const THelpLayout Layout = LayoutHelpRows(FTracking.Mode(), FMinScreenWidth, FPauseRowText, Captions);
 
         TPanel& Row0 = *FHelpRows[0];
@@ -69,8 +67,9 @@ void TMagnifier::UpdateHelpRows() {
         }
 
         const int ClientWidth = Must(FMagnifier, "magnifier").ClientWidth();
-        Must(FPausedLabel, "paused label")
-            .SetLeft(PausedLabelLeft(FTracking.Mode(), ClientWidth, [this](int32_t V) { return FDisplay.Scaled(V); }));
+        Must(FPausedLabel, "paused label").SetLeft(PausedLabelLeft(FTracking.Mode(), ClientWidth, [this](int32_t V) {
+            return FDisplay.Scaled(V);
+        }));
     });
 }
 

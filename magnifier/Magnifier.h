@@ -127,15 +127,15 @@ private:
     int FMaxPanelWidth = 0;
     int FMaxPanelHeight = 0;
     std::unique_ptr<forms::TForm> FMagnifier;
-    forms::TPaintBox* FZoomBox = nullptr;   // owned by FMagnifier
-    forms::TPanel* FFramePanel = nullptr;   // owned by FMagnifier
-    forms::TPanel* FZoomPanel = nullptr;    // owned by FMagnifier
-    forms::TPanel* FInfoPanel = nullptr;    // owned by FMagnifier
+    forms::TPaintBox* FZoomBox = nullptr;                   // owned by FMagnifier
+    forms::TPanel* FFramePanel = nullptr;                   // owned by FMagnifier
+    forms::TPanel* FZoomPanel = nullptr;                    // owned by FMagnifier
+    forms::TPanel* FInfoPanel = nullptr;                    // owned by FMagnifier
     std::array<forms::TPanel*, kHelpRowCount> FHelpRows{};  // owned by FMagnifier
-    forms::TLabel* FPausedLabel = nullptr;  // owned by FMagnifier
-    forms::TPanel* FCoordPanel = nullptr;   // owned by FMagnifier
-    std::string FPauseRowText;              // UTF-8
-    std::optional<TPoint> FTickPointer;     // the pointer of the tick whose paint runs now
+    forms::TLabel* FPausedLabel = nullptr;                  // owned by FMagnifier
+    forms::TPanel* FCoordPanel = nullptr;                   // owned by FMagnifier
+    std::string FPauseRowText;                              // UTF-8
+    std::optional<TPoint> FTickPointer;                     // the pointer of the tick whose paint runs now
     TZoomPainter FPainter;
 };
 

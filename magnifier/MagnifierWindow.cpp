@@ -21,7 +21,7 @@ using forms::TPanel;
 
 namespace {
 
-constexpr LONG kNoActivateExStyle = WS_EX_NOACTIVATE;                   // 0x08000000
+constexpr LONG kNoActivateExStyle = WS_EX_NOACTIVATE;                         // 0x08000000
 constexpr UINT kShowNoMoveNoSize = SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE;  // 0x43
 
 constexpr TColor kInfoPanelColor = 10184499;   // 0x9B6733: blue behind the help rows
@@ -181,12 +181,8 @@ void TMagnifier::RepaintZoomBox() { Must(FZoomBox, "zoom box").Repaint(); }
 
 void TMagnifier::Show() {
     Must(FMagnifier, "magnifier").SetVisible(true);
-    IgnoreFailure([&] {
-        SetWindowLongW(FMagnifier->Handle(), GWL_EXSTYLE, kNoActivateExStyle);
-    });
-    IgnoreFailure([&] {
-        SetWindowPos(FMagnifier->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kShowNoMoveNoSize);
-    });
+    IgnoreFailure([&] { SetWindowLongW(FMagnifier->Handle(), GWL_EXSTYLE, kNoActivateExStyle); });
+    IgnoreFailure([&] { SetWindowPos(FMagnifier->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kShowNoMoveNoSize); });
 }
 
 void TMagnifier::RaiseAbove() {

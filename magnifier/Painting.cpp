@@ -14,11 +14,11 @@
 #include <utility>
 
 #include "base/ErrorPolicy.h"
-#include "magnifier/Magnifier.h"
-#include "magnifier/ZoomPainter.h"
 #include "forms/Controls.h"
 #include "forms/Graphics.h"
 #include "forms/Screen.h"
+#include "magnifier/Magnifier.h"
+#include "magnifier/ZoomPainter.h"
 #include "magnifier/core/PaintGeometry.h"
 #include "magnifier/core/SmoothResize.h"
 
@@ -26,7 +26,7 @@ namespace tq {
 
 namespace {
 
-constexpr DWORD kSrcCopy = SRCCOPY;  // 0x00CC0020
+constexpr DWORD kSrcCopy = SRCCOPY;          // 0x00CC0020
 constexpr UINT kDrawIconNormal = DI_NORMAL;  // 3: mask and image, at the cursor's own size
 
 // Draws a mark's strokes with an XOR pen of width 1: drawn twice, a stroke restores the picture, and
@@ -149,7 +149,8 @@ void TMagnifier::ZoomBoxPaint(void*) {
 
 bool TZoomPainter::Paint(forms::TPaintBox& Box, bool Direct, TPoint P, const TPaintState& State) {
     // Nothing to draw for a zoom of 0 or below; an impossible zoom or box throws.
-    const std::optional<TCaptureGeometry> Geometry = CaptureGeometry(P, Box.Width(), Box.Height(), FSettings.Zoom, FSettings.Smooth);
+    const std::optional<TCaptureGeometry> Geometry =
+        CaptureGeometry(P, Box.Width(), Box.Height(), FSettings.Zoom, FSettings.Smooth);
     if (!Geometry) return false;
     const TCaptureGeometry& G = *Geometry;
 
@@ -183,13 +184,15 @@ bool TZoomPainter::Paint(forms::TPaintBox& Box, bool Direct, TPoint P, const TPa
     };
     const bool CopyCoversAll = CopyCoversCapture(G, Copy);
     if (!CopyCoversAll) Clear();
-    if (Copy && !BitBlt(CaptureCanvas.Handle(), Copy->Left, Copy->Top, Copy->Width, Copy->Height, Screen.Get(),
-                        G.Origin.X + Copy->Left, G.Origin.Y + Copy->Top, kSrcCopy | State.CaptureFlag) &&
+    if (Copy &&
+        !BitBlt(CaptureCanvas.Handle(), Copy->Left, Copy->Top, Copy->Width, Copy->Height, Screen.Get(),
+                G.Origin.X + Copy->Left, G.Origin.Y + Copy->Top, kSrcCopy | State.CaptureFlag) &&
         CopyCoversAll)
         Clear();
 
     // Without CAPTUREBLT the layered line windows are not in the capture: draw the lines.
-    const TMark Lines = CrosshairLines(G, State.Mode, State.CaptureFlag, State.Paused, State.CrossPos, FSettings.LineColor);
+    const TMark Lines =
+        CrosshairLines(G, State.Mode, State.CaptureFlag, State.Paused, State.CrossPos, FSettings.LineColor);
     if (Lines.Count > 0) DrawXorMark(CaptureCanvas, Lines);
 
     switch (CaptureMarkRow(FSettings.ShowCursor, FSettings.ZoomCursor, State.Paused, State.Mode, FSettings.Zoom)) {
@@ -241,16 +244,15 @@ bool TZoomPainter::Paint(forms::TPaintBox& Box, bool Direct, TPoint P, const TPa
         if (FinishApart) {
             Target = &Smooth->Canvas();
         } else {
-            BitBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, Smooth->Canvas().Handle(), 0, 0,
-                   kSrcCopy);
+            BitBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, Smooth->Canvas().Handle(), 0, 0, kSrcCopy);
         }
     } else if (FinishApart) {
         if (!FZoomed) FZoomed = std::make_unique<forms::TBitmap>();
         forms::TBitmap& Zoomed = *FZoomed;
         Zoomed.SetSize(G.ZoomedWidth, G.ZoomedHeight);
         ZoomedLock.emplace(Zoomed.Canvas());
-        StretchBlt(Zoomed.Canvas().Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, CaptureCanvas.Handle(), 0, 0,
-                   G.Width, G.Height, kSrcCopy);
+        StretchBlt(Zoomed.Canvas().Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, CaptureCanvas.Handle(), 0, 0, G.Width,
+                   G.Height, kSrcCopy);
         Target = &Zoomed.Canvas();
     } else {
         StretchBlt(BoxCanvas.Handle(), 0, 0, G.ZoomedWidth, G.ZoomedHeight, CaptureCanvas.Handle(), 0, 0, G.Width,

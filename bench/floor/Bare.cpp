@@ -58,8 +58,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const HWND Owner = Make(L"TQBareBox", WS_EX_TOOLWINDOW, RECT{0, 0, 0, 0}, nullptr);
     const HWND Horz = Make(L"TQBareLine", kLineExStyle, RECT{M.left, P.y, M.right, P.y + 1}, Owner);
     const HWND Vert = Make(L"TQBareLine", kLineExStyle, RECT{P.x, M.top, P.x + 1, M.bottom}, Owner);
-    const HWND Box = Make(L"TQBareBox", kBoxExStyle,
-                          RECT{M.right - kBoxWidth, M.bottom - kBoxHeight, M.right, M.bottom}, Owner);
+    const HWND Box =
+        Make(L"TQBareBox", kBoxExStyle, RECT{M.right - kBoxWidth, M.bottom - kBoxHeight, M.right, M.bottom}, Owner);
     if (Owner == nullptr || Horz == nullptr || Vert == nullptr || Box == nullptr) return 1;
     SetLayeredWindowAttributes(Horz, 0, kLineAlpha, LWA_ALPHA);
     SetLayeredWindowAttributes(Vert, 0, kLineAlpha, LWA_ALPHA);

@@ -52,10 +52,10 @@ TFloor Floor;
 void Refresh(POINT P, bool Moved) {
     if (Floor.Level >= 2 && Moved) {
         // One call per line: position, size and the top-most band together.
-        SetWindowPos(Floor.Horz, HWND_TOPMOST, Floor.Monitor.left, P.y, Floor.Monitor.right - Floor.Monitor.left + 1,
-                     1, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        SetWindowPos(Floor.Vert, HWND_TOPMOST, P.x, Floor.Monitor.top, 1,
-                     Floor.Monitor.bottom - Floor.Monitor.top + 1, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        SetWindowPos(Floor.Horz, HWND_TOPMOST, Floor.Monitor.left, P.y, Floor.Monitor.right - Floor.Monitor.left + 1, 1,
+                     SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        SetWindowPos(Floor.Vert, HWND_TOPMOST, P.x, Floor.Monitor.top, 1, Floor.Monitor.bottom - Floor.Monitor.top + 1,
+                     SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
     if (Floor.Level >= 1) {
         HWND Desktop = GetDesktopWindow();

@@ -25,7 +25,8 @@ namespace {
 using namespace tq::bench;
 
 constexpr DWORD kStartWaitMs = 20000;
-constexpr double kGiveUpMs = 1000;  // a move not followed within this counts as this long
+// A move not followed within this counts as this long.
+constexpr double kGiveUpMs = 1000;
 constexpr wchar_t kCrossHairArgs[] = L"x 2 1 255 2 1 1 0 0";  // zoom 2, 240 box, both lines, cursor on
 
 struct TTarget {
@@ -199,9 +200,9 @@ int main(int argc, char** argv) {
         }
         Point += Moves;
     }
-    std::printf("LATENCY %-12s lines   p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms  (%zu moves)\n", "TQCrossHair",
-                Percentile(CrossHair.Lines, 0.5), Percentile(CrossHair.Lines, 0.9), Percentile(CrossHair.Lines, 0.99),
-                Percentile(CrossHair.Lines, 1.0), CrossHair.Lines.size());
+    std::printf("LATENCY %-12s lines   p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms  (%zu moves)\n",
+                "TQCrossHair", Percentile(CrossHair.Lines, 0.5), Percentile(CrossHair.Lines, 0.9),
+                Percentile(CrossHair.Lines, 0.99), Percentile(CrossHair.Lines, 1.0), CrossHair.Lines.size());
     std::printf("LATENCY %-12s readout p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms\n", "TQCrossHair",
                 Percentile(CrossHair.Readout, 0.5), Percentile(CrossHair.Readout, 0.9),
                 Percentile(CrossHair.Readout, 0.99), Percentile(CrossHair.Readout, 1.0));

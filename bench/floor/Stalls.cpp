@@ -34,7 +34,8 @@ namespace {
 using namespace tq::bench;
 
 constexpr DWORD kStartWaitMs = 20000;
-constexpr double kGiveUpMs = 2000;  // a stall not over within this counts as this long
+// A stall not over within this counts as this long.
+constexpr double kGiveUpMs = 2000;
 constexpr wchar_t kCrossHairArgs[] = L"x 2 1 255 2 1 1 0 0";  // zoom 2, 240 box, both lines, cursor on
 constexpr UINT kCtrlShift = MOD_CONTROL | MOD_SHIFT;
 constexpr POINT kStartPointer{600, 400};
@@ -64,7 +65,8 @@ struct THost {
     TChild Process;
     explicit THost(const std::wstring& Args) : Process(L"TQHost.exe", L"listen " + Args, /*Quiet=*/true, 0) {}
     bool Ready() {
-        return MsUntil(NowMs(), kStartWaitMs, [] { return FindWindowW(L"TarnquillScreenCapturePanel", nullptr) != nullptr; }) >= 0;
+        return MsUntil(NowMs(), kStartWaitMs,
+                       [] { return FindWindowW(L"TarnquillScreenCapturePanel", nullptr) != nullptr; }) >= 0;
     }
 };
 
@@ -97,7 +99,8 @@ bool Startup() {
         const double B = OneStart(L"TQBare.exe", L"", false);
         const double C = OneStart(L"TQCrossHair.exe", kCrossHairArgs, true);
         if (B < 0 || C < 0) {
-            std::fprintf(stderr, "startup: %s did not show its lines and box in time\n", B < 0 ? "TQBare" : "TQCrossHair");
+            std::fprintf(stderr, "startup: %s did not show its lines and box in time\n",
+                         B < 0 ? "TQBare" : "TQCrossHair");
             return false;
         }
         Bare.push_back(B);
@@ -121,9 +124,9 @@ POINT WalkPoint(int I) { return POINT{300 + (I * 137) % 900, 250 + (I * 89) % 45
 // Waits for the lines and the magnifier of the process; false after kStartWaitMs.
 bool Shown(const TChild& Child, TCrosshairView& V) {
     return MsUntil(NowMs(), kStartWaitMs, [&] {
-        V = ViewOf(Child.Pid());
-        return V.Horz != nullptr && V.Vert != nullptr;
-    }) >= 0;
+               V = ViewOf(Child.Pid());
+               return V.Horz != nullptr && V.Vert != nullptr;
+           }) >= 0;
 }
 
 // Count times: with WithKeys a mode key (Ctrl+Shift+H and Ctrl+Shift+B in turns), then a move of the

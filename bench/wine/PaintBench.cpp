@@ -50,9 +50,8 @@ void InitializeOnce() {
 std::unique_ptr<TMainForm> MakeController(const TLayout& L, int Zoom, bool Smooth, bool Cursor) {
     InitializeOnce();
     Application.ResetTerminated();
-    const std::string Line = "TQCrossHair.exe x " + std::to_string(Zoom) + " " + std::to_string(L.SizeCode) +
-                             " 255 " + std::to_string(L.Mode) + " 1 " + (Cursor ? "1" : "0") + " 0 " +
-                             (Smooth ? "1" : "0");
+    const std::string Line = "TQCrossHair.exe x " + std::to_string(Zoom) + " " + std::to_string(L.SizeCode) + " 255 " +
+                             std::to_string(L.Mode) + " 1 " + (Cursor ? "1" : "0") + " 0 " + (Smooth ? "1" : "0");
     auto Form = TMainForm::Create(SplitCommandLine(Line));
     Form->Timer().SetEnabled(false);  // only the benchmark paints
     Form->FormShow(Form.get());
@@ -71,7 +70,8 @@ void Paint(benchmark::State& State) {
     Box.Repaint();  // the first paint sizes the bitmaps
     for (auto _ : State) Box.Repaint();
     State.SetLabel(std::string(L.Name) + " " + std::to_string(Box.Width()) + "x" + std::to_string(Box.Height()));
-    State.counters["paints/s"] = benchmark::Counter(static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
+    State.counters["paints/s"] =
+        benchmark::Counter(static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The tick's refresh of a still screen: the paint straight on the window, which finds that the box
@@ -107,8 +107,14 @@ void Capture(benchmark::State& State) {
     State.SetLabel(std::string(L.Name) + " " + std::to_string(G.Width) + "x" + std::to_string(G.Height));
 }
 
-BENCHMARK(Paint)->ArgNames({"layout", "zoom", "smooth"})->ArgsProduct({{0, 1, 2, 3}, {2, 4, 8}, {0, 1}})->Unit(benchmark::kMicrosecond);
-BENCHMARK(StillRefresh)->ArgNames({"layout", "zoom", "smooth"})->ArgsProduct({{0, 1, 2, 3}, {2, 8}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Paint)
+    ->ArgNames({"layout", "zoom", "smooth"})
+    ->ArgsProduct({{0, 1, 2, 3}, {2, 4, 8}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(StillRefresh)
+    ->ArgNames({"layout", "zoom", "smooth"})
+    ->ArgsProduct({{0, 1, 2, 3}, {2, 8}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Capture)->ArgNames({"layout", "zoom"})->ArgsProduct({{0, 1, 2, 3}, {2, 4, 8}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,7 +20,9 @@ THotKeyDecision DecideHotKey(uint64_t LParam, bool Shown, bool Paused, int32_t M
     THotKeyDecision Decision;
     Decision.Command = DecodeHotKey(LParam);
     switch (Decision.Command) {
-        case kCommandClose: Decision.Action = THotKeyAction::Close; break;
+        case kCommandClose:
+            Decision.Action = THotKeyAction::Close;
+            break;
         case kCommandHorizontal:
             Decision.Action = THotKeyAction::SetMode;
             Decision.Mode = kModeHorizontal;
@@ -40,14 +42,13 @@ THotKeyDecision DecideHotKey(uint64_t LParam, bool Shown, bool Paused, int32_t M
         case kCommandPause:
             if (Paused || Mode < kModeReading) Decision.Action = THotKeyAction::TogglePause;
             break;
-        default: break;
+        default:
+            break;
     }
     return Decision;
 }
 
-bool SetModeApplies(int32_t NewMode, int32_t CurrentMode, bool UiReady) {
-    return UiReady && NewMode != CurrentMode;
-}
+bool SetModeApplies(int32_t NewMode, int32_t CurrentMode, bool UiReady) { return UiReady && NewMode != CurrentMode; }
 
 TPauseView PauseView(bool Paused) {
     return Paused ? TPauseView{kReadoutPausedColor, true} : TPauseView{kReadoutRunningColor, false};

@@ -34,7 +34,7 @@ constexpr int kHotKeyCount = 6;
 // Registration and decoding both follow this order; the command code follows the index, except
 // for Esc (999).
 constexpr std::array<THotKeyRow, kHotKeyCount> kHotKeys{{
-    {"TQCrosshairHotKey0", kVkEscape, 0, kCommandClose},            // Esc
+    {"TQCrosshairHotKey0", kVkEscape, 0, kCommandClose},  // Esc
     {"TQCrosshairHotKey1", 'H', kModControlShift, kCommandHorizontal},
     {"TQCrosshairHotKey2", 'V', kModControlShift, kCommandVertical},
     {"TQCrosshairHotKey3", 'B', kModControlShift, kCommandBoth},

@@ -21,9 +21,7 @@ TRect MonitorRectAt(int32_t X, int32_t Y, std::span<const TRect> Monitors) {
     return Monitors[static_cast<size_t>(MonitorIndexAt(X, Y, Monitors))];
 }
 
-int32_t EffectiveDpi(int32_t ReportedDpi) {
-    return ReportedDpi < kDesignDpi ? kDesignDpi : ReportedDpi;
-}
+int32_t EffectiveDpi(int32_t ReportedDpi) { return ReportedDpi < kDesignDpi ? kDesignDpi : ReportedDpi; }
 
 int32_t ScaledBy(int32_t Value, int32_t Dpi) {
     if (Dpi <= kDesignDpi) return Value;

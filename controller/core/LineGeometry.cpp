@@ -11,13 +11,10 @@ int32_t NextTickCount(int32_t TickCount) {
 }
 
 bool TickRefreshes(bool Forced, int32_t TickCount, TPoint Pointer, TPoint LastCursor) {
-    return Forced || TickCount == kIdleRefreshTick || Pointer.X != LastCursor.X ||
-           Pointer.Y != LastCursor.Y;
+    return Forced || TickCount == kIdleRefreshTick || Pointer.X != LastCursor.X || Pointer.Y != LastCursor.Y;
 }
 
-int32_t SettledTickCount(int32_t TickCount) {
-    return TickCount == kIdleRefreshTick ? 0 : TickCount;
-}
+int32_t SettledTickCount(int32_t TickCount) { return TickCount == kIdleRefreshTick ? 0 : TickCount; }
 
 int32_t LineThickness(int32_t LineWidth) {
     if (LineWidth < 0) return 0;
@@ -26,8 +23,7 @@ int32_t LineThickness(int32_t LineWidth) {
 
 TBounds InitialLineBounds(bool Vertical, int32_t LineWidth) {
     const int32_t Thickness = LineThickness(LineWidth);
-    return Vertical ? TBounds{0, 0, Thickness, kInitialLineLength}
-                    : TBounds{0, 0, kInitialLineLength, Thickness};
+    return Vertical ? TBounds{0, 0, Thickness, kInitialLineLength} : TBounds{0, 0, kInitialLineLength, Thickness};
 }
 
 TLineBounds LineBounds(const TRect& Monitor, TPoint CrossPos, int32_t LineWidth) {

@@ -99,10 +99,14 @@ int32_t StrToIntDef(std::string_view Text, int32_t Default) {
 
 int32_t PanelSizeFromCode(int32_t Code) {
     switch (Code) {
-        case 2: return 320;
-        case 3: return 400;
-        case 4: return 480;
-        default: return 240;
+        case 2:
+            return 320;
+        case 3:
+            return 400;
+        case 4:
+            return 480;
+        default:
+            return 240;
     }
 }
 

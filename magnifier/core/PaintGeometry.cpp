@@ -44,29 +44,24 @@ std::optional<TPoint> MonitorMoveTarget(const TRect& Monitor, const TBounds& Mag
         return std::nullopt;
     const TSize Size{Magnifier.Width, Magnifier.Height};
     const TPoint Home = MagnifierHome(Monitor, Size, TaskbarHeight);
-    if (IsNearHome(Pointer, Home, Size))
-        return TPoint{Monitor.Left, Monitor.Top};
+    if (IsNearHome(Pointer, Home, Size)) return TPoint{Monitor.Left, Monitor.Top};
     return Home;
 }
 
-std::optional<TPoint> FlightTarget(const TRect& Monitor, const TBounds& Magnifier, TPoint Pointer,
-                                   int32_t Mode, int32_t TaskbarHeight) {
+std::optional<TPoint> FlightTarget(const TRect& Monitor, const TBounds& Magnifier, TPoint Pointer, int32_t Mode,
+                                   int32_t TaskbarHeight) {
     // Near the window where it stands: the same margin as near its home.
     const TSize Size{Magnifier.Width, Magnifier.Height};
-    if (!IsNearHome(Pointer, TPoint{Magnifier.Left, Magnifier.Top}, Size))
-        return std::nullopt;
+    if (!IsNearHome(Pointer, TPoint{Magnifier.Left, Magnifier.Top}, Size)) return std::nullopt;
     const bool AtHomeSide = IsColumnMode(Mode) ? Magnifier.Left == Monitor.Left : Magnifier.Top == Monitor.Top;
-    if (AtHomeSide)
-        return MagnifierHome(Monitor, Size, TaskbarHeight);
+    if (AtHomeSide) return MagnifierHome(Monitor, Size, TaskbarHeight);
     return TPoint{Monitor.Left, Monitor.Top};
 }
 
-std::optional<TCaptureGeometry> CaptureGeometry(TPoint Pointer, int32_t BoxWidth, int32_t BoxHeight,
-                                                int32_t Zoom, bool Smooth) {
-    if (Zoom <= 0)
-        return std::nullopt;
-    if (BoxWidth < 0 || BoxHeight < 0)
-        throw std::invalid_argument("paint geometry: a box of negative size");
+std::optional<TCaptureGeometry> CaptureGeometry(TPoint Pointer, int32_t BoxWidth, int32_t BoxHeight, int32_t Zoom,
+                                                bool Smooth) {
+    if (Zoom <= 0) return std::nullopt;
+    if (BoxWidth < 0 || BoxHeight < 0) throw std::invalid_argument("paint geometry: a box of negative size");
     const int64_t Z = Zoom;
     TCaptureGeometry G;
     G.Zoom = Zoom;
@@ -98,10 +93,9 @@ std::optional<TBounds> CaptureCopyRect(const TCaptureGeometry& Geometry, const T
                                             int64_t{Desktop.Left} + std::max(Desktop.Width, 0));
     const int64_t Bottom = std::min<int64_t>(int64_t{Geometry.Origin.Y} + Geometry.Height,
                                              int64_t{Desktop.Top} + std::max(Desktop.Height, 0));
-    if (Left >= Right || Top >= Bottom)
-        return std::nullopt;
+    if (Left >= Right || Top >= Bottom) return std::nullopt;
     return TBounds{Narrow(Left - Geometry.Origin.X), Narrow(Top - Geometry.Origin.Y), Narrow(Right - Left),
-                        Narrow(Bottom - Top)};
+                   Narrow(Bottom - Top)};
 }
 
 bool CopyCoversCapture(const TCaptureGeometry& Geometry, const std::optional<TBounds>& Copy) {
@@ -111,8 +105,7 @@ bool CopyCoversCapture(const TCaptureGeometry& Geometry, const std::optional<TBo
 TColor MarkPenColor(TColor LineColor) { return LineColor ^ 0xFFFFFFu; }
 
 TPoint LinePosition(const TCaptureGeometry& Geometry, bool Paused, TPoint CrossPos) {
-    if (!Paused)
-        return Geometry.Centre;
+    if (!Paused) return Geometry.Centre;
     const auto Inside = [](int64_t V, int64_t Origin, int64_t Size) -> int32_t {
         return Within(V, Origin, Origin + Size - 1) ? static_cast<int32_t>(V - Origin) : -1;
     };
@@ -120,27 +113,21 @@ TPoint LinePosition(const TCaptureGeometry& Geometry, bool Paused, TPoint CrossP
                   Inside(CrossPos.Y, Geometry.Origin.Y, Geometry.Height)};
 }
 
-TMark CrosshairLines(const TCaptureGeometry& Geometry, int32_t Mode, uint32_t CaptureFlag, bool Paused,
-                     TPoint CrossPos, TColor LineColor) {
+TMark CrosshairLines(const TCaptureGeometry& Geometry, int32_t Mode, uint32_t CaptureFlag, bool Paused, TPoint CrossPos,
+                     TColor LineColor) {
     TMark Mark;
     Mark.PenColor = MarkPenColor(LineColor);
-    if (CaptureFlag != 0 || IsReadingMode(Mode))
-        return Mark;
+    if (CaptureFlag != 0 || IsReadingMode(Mode)) return Mark;
     const TPoint L = LinePosition(Geometry, Paused, CrossPos);
-    if (ShowsHorizontalLine(Mode) && L.Y >= 0)
-        Mark.Strokes[Mark.Count++] = TStroke{{0, L.Y}, {Geometry.Width, L.Y}};
-    if (ShowsVerticalLine(Mode) && L.X >= 0)
-        Mark.Strokes[Mark.Count++] = TStroke{{L.X, 0}, {L.X, Geometry.Height}};
+    if (ShowsHorizontalLine(Mode) && L.Y >= 0) Mark.Strokes[Mark.Count++] = TStroke{{0, L.Y}, {Geometry.Width, L.Y}};
+    if (ShowsVerticalLine(Mode) && L.X >= 0) Mark.Strokes[Mark.Count++] = TStroke{{L.X, 0}, {L.X, Geometry.Height}};
     return Mark;
 }
 
 TCaptureMark CaptureMarkRow(bool ShowCursor, bool ZoomCursor, bool Paused, int32_t Mode, int32_t Zoom) {
-    if (ShowCursor)
-        return ZoomCursor ? TCaptureMark::CursorTruePlace : TCaptureMark::CursorLater;
-    if (Paused)
-        return TCaptureMark::PauseCross;
-    if (IsReadingMode(Mode) && Zoom < 5)
-        return TCaptureMark::ReadingCross;
+    if (ShowCursor) return ZoomCursor ? TCaptureMark::CursorTruePlace : TCaptureMark::CursorLater;
+    if (Paused) return TCaptureMark::PauseCross;
+    if (IsReadingMode(Mode) && Zoom < 5) return TCaptureMark::ReadingCross;
     return TCaptureMark::None;
 }
 
@@ -149,10 +136,8 @@ TMark PauseCross(TPoint Centre) { return Cross(Centre, 10, kPauseCrossColor); }
 TMark ReadingCross(TPoint Centre, TColor LineColor) { return Cross(Centre, 4, MarkPenColor(LineColor)); }
 
 TBoxMark BoxMarkRow(bool ShowCursor, bool ZoomCursor, int32_t Mode, int32_t Zoom) {
-    if (ShowCursor)
-        return ZoomCursor ? TBoxMark::None : TBoxMark::CursorAtPoint;
-    if (IsReadingMode(Mode) && Zoom >= 5)
-        return TBoxMark::CentreBox;
+    if (ShowCursor) return ZoomCursor ? TBoxMark::None : TBoxMark::CursorAtPoint;
+    if (IsReadingMode(Mode) && Zoom >= 5) return TBoxMark::CentreBox;
     return TBoxMark::None;
 }
 
@@ -179,21 +164,22 @@ int32_t WindowsVersionClassOf(const TVersionReport& Report) {
     constexpr uint32_t kWin32Windows = 1;  // VER_PLATFORM_WIN32_WINDOWS
     constexpr uint32_t kWin32Nt = 2;       // VER_PLATFORM_WIN32_NT
     if (Report.PlatformId == kWin32Windows) {
-        if (Report.Major != 4)
-            return -1;
+        if (Report.Major != 4) return -1;
         switch (Report.Minor) {
-            case 0: return 0;
-            case 10: return Report.ServicePack.size() >= 2 && Report.ServicePack[1] == 'A' ? 2 : 1;
-            case 90: return 3;
-            default: return -1;
+            case 0:
+                return 0;
+            case 10:
+                return Report.ServicePack.size() >= 2 && Report.ServicePack[1] == 'A' ? 2 : 1;
+            case 90:
+                return 3;
+            default:
+                return -1;
         }
     }
     if (Report.PlatformId == kWin32Nt) {
-        if (Report.Major <= 4)
-            return 4;
+        if (Report.Major <= 4) return 4;
         if (Report.Major == 5) {
-            if (Report.Minor == 0)
-                return 5;
+            if (Report.Minor == 0) return 5;
             return Report.Minor <= 2 ? 6 : -1;
         }
         return 7;

@@ -45,8 +45,8 @@ std::optional<TPoint> MonitorMoveTarget(const TRect& Monitor, const TBounds& Mag
 // The flight: when the pointer lies within kNearHomeMargin of the magnifier (edges included), the
 // new top-left corner at the opposite place of the monitor. Mode 1 flees between the left and the
 // right edge, every other mode between the top and the bottom. Empty when the pointer is not near.
-std::optional<TPoint> FlightTarget(const TRect& Monitor, const TBounds& Magnifier, TPoint Pointer,
-                                   int32_t Mode, int32_t TaskbarHeight);
+std::optional<TPoint> FlightTarget(const TRect& Monitor, const TBounds& Magnifier, TPoint Pointer, int32_t Mode,
+                                   int32_t TaskbarHeight);
 
 // ---- The capture -----------------------------------------------------------------------------
 
@@ -69,8 +69,8 @@ struct TCaptureGeometry {
 // capture bitmap, or with Smooth the smooth bitmap, would be absurdly large (kMaxPaintBitmapBytes) or
 // the enlarged picture reaches beyond kMaxGdiCoordinate, and std::invalid_argument for a box of
 // negative size.
-std::optional<TCaptureGeometry> CaptureGeometry(TPoint Pointer, int32_t BoxWidth, int32_t BoxHeight,
-                                                int32_t Zoom, bool Smooth);
+std::optional<TCaptureGeometry> CaptureGeometry(TPoint Pointer, int32_t BoxWidth, int32_t BoxHeight, int32_t Zoom,
+                                                bool Smooth);
 
 // The part of the capture that lies on the virtual desktop, in capture pixels: (Left, Top) to
 // (Left + Width - 1, Top + Height - 1), copied from screen pixel (Origin.X + Left, Origin.Y + Top).
@@ -113,8 +113,8 @@ TPoint LinePosition(const TCaptureGeometry& Geometry, bool Paused, TPoint CrossP
 // windows themselves (CaptureFlag set) or in reading mode (3); mode 0 draws only the horizontal
 // line, mode 1 only the vertical one, other modes both, each only when its row or column lies
 // inside the capture.
-TMark CrosshairLines(const TCaptureGeometry& Geometry, int32_t Mode, uint32_t CaptureFlag, bool Paused,
-                     TPoint CrossPos, TColor LineColor);
+TMark CrosshairLines(const TCaptureGeometry& Geometry, int32_t Mode, uint32_t CaptureFlag, bool Paused, TPoint CrossPos,
+                     TColor LineColor);
 
 // What is drawn into the capture after the lines: the first row that applies.
 enum class TCaptureMark {

@@ -27,8 +27,7 @@ int32_t TaskbarHeight(const TRect& Taskbar, const TRect& Monitor) {
     if ((int64_t{Monitor.Top} + Monitor.Bottom) / 2 >= Taskbar.Top) return 0;
     // Too far above the monitor's bottom to be a bottom taskbar.
     if (int64_t{Taskbar.Top} <= int64_t{Monitor.Bottom} - kMaxTaskbarHeight) return 0;
-    return ClampToInt32(std::min<int64_t>(kMaxTaskbarHeight,
-                                     Abs64(int64_t{Taskbar.Bottom} - Taskbar.Top)));
+    return ClampToInt32(std::min<int64_t>(kMaxTaskbarHeight, Abs64(int64_t{Taskbar.Bottom} - Taskbar.Top)));
 }
 
 TPoint MinScreenSize(TPoint PrimarySize, const std::vector<TRect>& Monitors) {
@@ -48,16 +47,14 @@ int32_t MaxPanelWidth(int32_t MinScreenWidth) {
 }
 
 int32_t MaxPanelHeight(int32_t MinScreenHeight, int32_t TaskbarHeight) {
-    return ClampToInt32(
-        std::max<int64_t>(kMinPanelLimit, (int64_t{MinScreenHeight} - TaskbarHeight) / 2 - 60));
+    return ClampToInt32(std::max<int64_t>(kMinPanelLimit, (int64_t{MinScreenHeight} - TaskbarHeight) / 2 - 60));
 }
 
 TSize MagnifierSize(int32_t Mode, int32_t AWidth, int32_t AHeight, const TMagnifierMetrics& Metrics,
                     const TScaleFn& Scale) {
     const int32_t BoxWidth = std::min(Metrics.MaxPanelWidth, Scale(Metrics.PanelSize + 4));
     if (IsStripMode(Mode)) {
-        return {ClampToInt32(int64_t{AWidth} - 1),
-                std::min(Metrics.MaxPanelHeight, Scale(Metrics.PanelSize - 86))};
+        return {ClampToInt32(int64_t{AWidth} - 1), std::min(Metrics.MaxPanelHeight, Scale(Metrics.PanelSize - 86))};
     }
     if (IsColumnMode(Mode)) {
         return {BoxWidth, ClampToInt32(int64_t{AHeight} - Metrics.TaskbarHeight - 1)};
@@ -77,14 +74,11 @@ TPoint MagnifierHome(const TRect& Monitor, TSize Size, int32_t TaskbarHeight) {
 bool IsNearHome(TPoint Pointer, TPoint Home, TSize Size) {
     const int64_t X = Pointer.X;
     const int64_t Y = Pointer.Y;
-    return int64_t{Home.X} - kNearHomeMargin <= X &&
-           X <= int64_t{Home.X} + Size.Width + kNearHomeMargin &&
-           int64_t{Home.Y} - kNearHomeMargin <= Y &&
-           Y <= int64_t{Home.Y} + Size.Height + kNearHomeMargin;
+    return int64_t{Home.X} - kNearHomeMargin <= X && X <= int64_t{Home.X} + Size.Width + kNearHomeMargin &&
+           int64_t{Home.Y} - kNearHomeMargin <= Y && Y <= int64_t{Home.Y} + Size.Height + kNearHomeMargin;
 }
 
-TBounds MagnifierPlacement(int32_t Mode, TPoint Pointer, const TRect& Monitor, TSize Size,
-                           int32_t TaskbarHeight) {
+TBounds MagnifierPlacement(int32_t Mode, TPoint Pointer, const TRect& Monitor, TSize Size, int32_t TaskbarHeight) {
     const TPoint Home = MagnifierHome(Monitor, Size, TaskbarHeight);
     const TBounds AtHome{Home.X, Home.Y, Size.Width, Size.Height};
     if (!IsNearHome(Pointer, Home, Size)) return AtHome;

@@ -59,10 +59,10 @@ int32_t MaxPanelHeight(int32_t MinScreenHeight, int32_t TaskbarHeight);
 
 // What the sizing needs to know besides the mode and the monitor.
 struct TMagnifierMetrics {
-    int32_t PanelSize = 240;      // FPanelSize
-    int32_t TaskbarHeight = 0;    // FTaskbarHeight
-    int32_t MaxPanelWidth = 150;  // FMaxPanelWidth
-    int32_t MaxPanelHeight = 150; // FMaxPanelHeight
+    int32_t PanelSize = 240;       // FPanelSize
+    int32_t TaskbarHeight = 0;     // FTaskbarHeight
+    int32_t MaxPanelWidth = 150;   // FMaxPanelWidth
+    int32_t MaxPanelHeight = 150;  // FMaxPanelHeight
 };
 
 // The magnifier window's size for the line mode, given AWidth and AHeight one more than the
@@ -84,7 +84,6 @@ bool IsNearHome(TPoint Pointer, TPoint Home, TSize Size);
 // Where the magnifier goes for this pointer: home, or, when the pointer is near home, the monitor's
 // top-left corner, unless the window already spans the monitor in the direction of that move
 // (mode 1: home's left is the monitor's left; every other mode: home's top is the monitor's top).
-TBounds MagnifierPlacement(int32_t Mode, TPoint Pointer, const TRect& Monitor, TSize Size,
-                           int32_t TaskbarHeight);
+TBounds MagnifierPlacement(int32_t Mode, TPoint Pointer, const TRect& Monitor, TSize Size, int32_t TaskbarHeight);
 
 }  // namespace tq

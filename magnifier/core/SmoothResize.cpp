@@ -22,9 +22,7 @@ constexpr double kSpanEpsilon = 1e-10;  // on the horizontal span ends only
 
 // a + floor((b - a) * f / 131072): between a and b, both included, since f < 131072.
 // (b - a) * f is at most 255 * 131071 in magnitude; >> on a negative int is arithmetic in C++20.
-inline int32_t Interpolate(int32_t a, int32_t b, int32_t f) {
-    return a + (((b - a) * f) >> kFractionBits);
-}
+inline int32_t Interpolate(int32_t a, int32_t b, int32_t f) { return a + (((b - a) * f) >> kFractionBits); }
 
 // Size of an image of Width x Height 24-bit pixels with tightly packed rows, or std::length_error.
 size_t PackedBytes(int32_t Width, int32_t Height) {
@@ -37,8 +35,7 @@ size_t PackedBytes(int32_t Width, int32_t Height) {
 bool HasPixels(const TPixels24& Image) { return Image.Width > 0 && Image.Height > 0; }
 
 void CheckView(const TPixels24& Image) {
-    if (!HasPixels(Image))
-        return;
+    if (!HasPixels(Image)) return;
     const ptrdiff_t rowBytes = 3 * static_cast<ptrdiff_t>(Image.Width);
     if (Image.Bits == nullptr || (Image.Stride > -rowBytes && Image.Stride < rowBytes))
         throw std::invalid_argument("24-bit view with rows shorter than its width");
@@ -46,8 +43,7 @@ void CheckView(const TPixels24& Image) {
 
 void CopyRows(const TPixels24& Source, const TPixels24& Dest) {
     const size_t rowBytes = 3 * static_cast<size_t>(Source.Width);
-    for (int32_t y = 0; y < Source.Height; ++y)
-        std::memcpy(Dest.Row(y), Source.Row(y), rowBytes);
+    for (int32_t y = 0; y < Source.Height; ++y) std::memcpy(Dest.Row(y), Source.Row(y), rowBytes);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -86,15 +82,13 @@ void HalveRows(const uint8_t* A, const uint8_t* B, uint8_t* Out, size_t Count) {
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + At), x);
     };
-    for (; k + 16 <= Count; k += 16)
-        sixteen(k);
+    for (; k + 16 <= Count; k += 16) sixteen(k);
     if (k < Count && Count >= 16) {
         sixteen(Count - 16);  // the last 16 bytes again, overlapping: the same values
         return;
     }
 #endif
-    for (; k < Count; ++k)
-        Out[k] = static_cast<uint8_t>(Interpolate(A[k], B[k], M << (kFractionBits - N)));
+    for (; k < Count; ++k) Out[k] = static_cast<uint8_t>(Interpolate(A[k], B[k], M << (kFractionBits - N)));
 }
 
 // Out[k] = Interpolate(A[k], B[k], Fraction), in 16-bit lanes. With d = b - a (-255..255) and
@@ -125,36 +119,41 @@ void MultiplyRows(const uint8_t* A, const uint8_t* B, uint8_t* Out, size_t Count
         const __m128i r1 = _mm_add_epi16(a1, _mm_srai_epi16(h1, 1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + At), _mm_packus_epi16(r0, r1));
     };
-    for (; k + 16 <= Count; k += 16)
-        sixteen(k);
+    for (; k + 16 <= Count; k += 16) sixteen(k);
     if (k < Count && Count >= 16) {
         sixteen(Count - 16);  // the last 16 bytes again, overlapping: the same values
         return;
     }
 #endif
-    for (; k < Count; ++k)
-        Out[k] = static_cast<uint8_t>(Interpolate(A[k], B[k], Fraction));
+    for (; k < Count; ++k) Out[k] = static_cast<uint8_t>(Interpolate(A[k], B[k], Fraction));
 }
 
 // Out[k] = Interpolate(A[k], B[k], Fraction) for k below Count. Out overlaps neither A nor B (the
 // last 16 bytes may be formed twice), except that it may be A itself when Fraction is 0.
 void BlendRows(const uint8_t* A, const uint8_t* B, uint8_t* Out, size_t Count, int32_t Fraction) {
     if (Fraction == 0) {
-        if (Out != A)
-            std::memcpy(Out, A, Count);
+        if (Out != A) std::memcpy(Out, A, Count);
         return;
     }
     const int halvings = kFractionBits - std::countr_zero(static_cast<uint32_t>(Fraction));
     if (halvings <= kMaxHalvings) {
         switch (Fraction >> (kFractionBits - halvings) | halvings << 8) {
-        case 1 | 1 << 8: return HalveRows<1, 1>(A, B, Out, Count);
-        case 1 | 2 << 8: return HalveRows<1, 2>(A, B, Out, Count);
-        case 3 | 2 << 8: return HalveRows<3, 2>(A, B, Out, Count);
-        case 1 | 3 << 8: return HalveRows<1, 3>(A, B, Out, Count);
-        case 3 | 3 << 8: return HalveRows<3, 3>(A, B, Out, Count);
-        case 5 | 3 << 8: return HalveRows<5, 3>(A, B, Out, Count);
-        case 7 | 3 << 8: return HalveRows<7, 3>(A, B, Out, Count);
-        default: break;
+            case 1 | 1 << 8:
+                return HalveRows<1, 1>(A, B, Out, Count);
+            case 1 | 2 << 8:
+                return HalveRows<1, 2>(A, B, Out, Count);
+            case 3 | 2 << 8:
+                return HalveRows<3, 2>(A, B, Out, Count);
+            case 1 | 3 << 8:
+                return HalveRows<1, 3>(A, B, Out, Count);
+            case 3 | 3 << 8:
+                return HalveRows<3, 3>(A, B, Out, Count);
+            case 5 | 3 << 8:
+                return HalveRows<5, 3>(A, B, Out, Count);
+            case 7 | 3 << 8:
+                return HalveRows<7, 3>(A, B, Out, Count);
+            default:
+                break;
         }
     }
     const int carry = (Fraction >> 16) + ((Fraction & 0x8000) != 0 ? 1 : 0);
@@ -172,14 +171,11 @@ void BlendRows(const uint8_t* A, const uint8_t* B, uint8_t* Out, size_t Count, i
 template <size_t Zoom>
 void Interleave(const uint8_t* const* Phases, size_t Pixels, uint8_t* Out) {
     const uint8_t* phase[Zoom];
-    for (size_t j = 0; j < Zoom; ++j)
-        phase[j] = Phases[j];
+    for (size_t j = 0; j < Zoom; ++j) phase[j] = Phases[j];
     const size_t last = Pixels - 1;
     for (size_t i = 0; i < last; ++i, Out += 3 * Zoom)
-        for (size_t j = 0; j < Zoom; ++j)
-            std::memcpy(Out + 3 * j, phase[j] + 3 * i, 4);
-    for (size_t j = 0; j + 1 < Zoom; ++j)
-        std::memcpy(Out + 3 * j, phase[j] + 3 * last, 4);
+        for (size_t j = 0; j < Zoom; ++j) std::memcpy(Out + 3 * j, phase[j] + 3 * i, 4);
+    for (size_t j = 0; j + 1 < Zoom; ++j) std::memcpy(Out + 3 * j, phase[j] + 3 * last, 4);
     std::memcpy(Out + 3 * (Zoom - 1), phase[Zoom - 1] + 3 * last, 3);
 }
 
@@ -211,8 +207,7 @@ public:
                 // away from one, much further than the 2^-6 that the rounding can move it.
                 FKind = TKind::Phases;
                 FPhaseFraction.resize(zoom);
-                for (int32_t j = 0; j < zoom; ++j)
-                    FPhaseFraction[j] = static_cast<int32_t>((j / sx) * kFractionOne);
+                for (int32_t j = 0; j < zoom; ++j) FPhaseFraction[j] = static_cast<int32_t>((j / sx) * kFractionOne);
                 FPhaseStride = 3 * static_cast<size_t>(SourceWidth) + 8;
                 FPhases.resize((static_cast<size_t>(zoom) - 1) * FPhaseStride);
                 return;
@@ -221,8 +216,7 @@ public:
         // The column tables, computed as the reference computes them.
         std::vector<int32_t> index(count);
         std::vector<int32_t> fraction(sx > 1.0 ? count : 0);
-        if (sx <= 1.0)
-            FLast.resize(count);
+        if (sx <= 1.0) FLast.resize(count);
         for (int32_t i = 0; i < Width; ++i) {
             const double t = i / sx;
             index[i] = std::min(static_cast<int32_t>(t), SourceWidth - 1);
@@ -260,9 +254,12 @@ public:
     // Writes the 3 * Width bytes of Out, and nothing past them.
     void Run(const uint8_t* Source, uint8_t* Out) {
         switch (FKind) {
-        case TKind::Phases: return Phases(Source, Out);
-        case TKind::Gather: return Gather(Source, Out);
-        case TKind::Average: return Average(Source, Out);
+            case TKind::Phases:
+                return Phases(Source, Out);
+            case TKind::Gather:
+                return Gather(Source, Out);
+            case TKind::Average:
+                return Average(Source, Out);
         }
     }
 
@@ -330,8 +327,7 @@ private:
             _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + k), _mm_packus_epi16(r0, r1));
         }
 #endif
-        for (; k < count; ++k)
-            Out[k] = static_cast<uint8_t>(Interpolate(left[k], right[k], FFraction[k / 3]));
+        for (; k < count; ++k) Out[k] = static_cast<uint8_t>(Interpolate(left[k], right[k], FFraction[k / 3]));
     }
 
     void Average(const uint8_t* Source, uint8_t* Out) const {
@@ -342,8 +338,7 @@ private:
             const auto count = static_cast<uint64_t>(span);
             for (size_t c = 0; c < 3; ++c) {
                 uint64_t sum = 0;
-                for (int32_t s = first; s <= last; ++s)
-                    sum += Source[3 * static_cast<size_t>(s) + c];
+                for (int32_t s = first; s <= last; ++s) sum += Source[3 * static_cast<size_t>(s) + c];
                 Out[3 * static_cast<size_t>(x) + c] = static_cast<uint8_t>(sum / count);
             }
         }
@@ -389,8 +384,7 @@ void EnlargeVertically(const TPixels24& Source, const TPixels24& Dest, THorizont
         const int32_t ri = std::min(static_cast<int32_t>(t), SH - 1);
         upperRow[y] = ri;
         rowFraction[y] = static_cast<int32_t>((t - ri) * kFractionOne);
-        if (rowFraction[y] == 0 && home[ri] < 0)
-            home[ri] = y;
+        if (rowFraction[y] == 0 && home[ri] < 0) home[ri] = y;
     }
     uint8_t* buffer[2] = {buffers.data(), buffers.data() + rowBytes};
     int32_t held[2] = {-1, -1};
@@ -413,8 +407,7 @@ void EnlargeVertically(const TPixels24& Source, const TPixels24& Dest, THorizont
     for (int32_t y = 0; y < DH; ++y) {
         const int32_t ri = upperRow[y];
         const uint8_t* upper = rowOf(ri);
-        if (home[ri] == y)
-            continue;  // written as it was resampled
+        if (home[ri] == y) continue;  // written as it was resampled
         const uint8_t* lower = ri + 1 < SH ? rowOf(ri + 1) : upper;
         BlendRows(upper, lower, Dest.Row(y), rowBytes, rowFraction[y]);
     }
@@ -429,30 +422,26 @@ void ReduceVertically(const TPixels24& Source, const TPixels24& Dest, THorizonta
     const size_t rowBytes = 3 * static_cast<size_t>(Dest.Width);
     std::vector<uint8_t> intermediate(PackedBytes(Dest.Width, SH));
     std::vector<uint64_t> sums(rowBytes);
-    for (int32_t r = 0; r < SH; ++r)
-        Horizontal.Run(Source.Row(r), intermediate.data() + r * rowBytes);
+    for (int32_t r = 0; r < SH; ++r) Horizontal.Run(Source.Row(r), intermediate.data() + r * rowBytes);
     for (int32_t y = 0; y < DH; ++y) {
         const int32_t lo = std::min(static_cast<int32_t>(y / sy), SH - 1);
         const int32_t hi = std::min(static_cast<int32_t>(std::min(y + 1, DH - 1) / sy), SH - 1);
         std::fill(sums.begin(), sums.end(), 0);
         for (int32_t r = lo; r <= hi; ++r) {
             const uint8_t* row = intermediate.data() + r * rowBytes;
-            for (size_t k = 0; k < rowBytes; ++k)
-                sums[k] += row[k];
+            for (size_t k = 0; k < rowBytes; ++k) sums[k] += row[k];
         }
         const int32_t span = hi - lo + 1;  // the rows averaged, at least one
         const auto count = static_cast<uint64_t>(span);
         uint8_t* out = Dest.Row(y);
-        for (size_t k = 0; k < rowBytes; ++k)
-            out[k] = static_cast<uint8_t>(sums[k] / count);
+        for (size_t k = 0; k < rowBytes; ++k) out[k] = static_cast<uint8_t>(sums[k] / count);
     }
 }
 
 }  // namespace
 
 TImage24::TImage24(int32_t Width, int32_t Height, bool BottomUp) : FBottomUp(BottomUp) {
-    if (Width < 0 || Height < 0)
-        throw std::length_error("negative image size");
+    if (Width < 0 || Height < 0) throw std::length_error("negative image size");
     const auto stride = static_cast<ptrdiff_t>((3 * static_cast<size_t>(Width) + 3) & ~static_cast<size_t>(3));
     if (Height > 0 && stride > std::numeric_limits<ptrdiff_t>::max() / Height)
         throw std::length_error("image too large");
@@ -463,16 +452,14 @@ TImage24::TImage24(int32_t Width, int32_t Height, bool BottomUp) : FBottomUp(Bot
 }
 
 TPixels24 TImage24::ViewOf(uint8_t* Data) const {
-    if (FBottomUp && FHeight > 0)
-        return {Data + (FHeight - 1) * FStride, FWidth, FHeight, -FStride};
+    if (FBottomUp && FHeight > 0) return {Data + (FHeight - 1) * FStride, FWidth, FHeight, -FStride};
     return {Data, FWidth, FHeight, FStride};
 }
 
 void SmoothResize(const TPixels24& Source, const TPixels24& Dest) {
     CheckView(Source);
     CheckView(Dest);
-    if (!HasPixels(Source) || !HasPixels(Dest))
-        return;
+    if (!HasPixels(Source) || !HasPixels(Dest)) return;
     if (Source.Width == Dest.Width && Source.Height == Dest.Height) {
         CopyRows(Source, Dest);
         return;
@@ -492,8 +479,7 @@ void SmoothResizeReference(const TPixels24& Source, const TPixels24& Dest) {
     CheckView(Source);
     CheckView(Dest);
     // A source without pixels gives no scale factor; a destination without pixels takes nothing.
-    if (!HasPixels(Source) || !HasPixels(Dest))
-        return;
+    if (!HasPixels(Source) || !HasPixels(Dest)) return;
 
     // 1. Sizes and scale factors.
     const int32_t SW = Source.Width;
@@ -539,8 +525,7 @@ void SmoothResizeReference(const TPixels24& Source, const TPixels24& Dest) {
                     value = Interpolate(a, b, fraction[x]);
                 } else {
                     uint64_t sum = 0;
-                    for (int32_t s = index[x]; s <= spanEnd[x]; ++s)
-                        sum += in[3 * static_cast<size_t>(s) + c];
+                    for (int32_t s = index[x]; s <= spanEnd[x]; ++s) sum += in[3 * static_cast<size_t>(s) + c];
                     value = static_cast<int32_t>(sum / static_cast<uint64_t>(spanEnd[x] - index[x] + 1));
                 }
                 out[3 * static_cast<size_t>(x) + c] = static_cast<uint8_t>(value);
@@ -562,16 +547,14 @@ void SmoothResizeReference(const TPixels24& Source, const TPixels24& Dest) {
         }
     } else {
         std::vector<const uint8_t*> rows(SH);
-        for (int32_t r = 0; r < SH; ++r)
-            rows[r] = mid.Row(r);
+        for (int32_t r = 0; r < SH; ++r) rows[r] = mid.Row(r);
         for (int32_t y = 0; y < DH; ++y) {
             const int32_t lo = std::min(static_cast<int32_t>(y / sy), SH - 1);
             const int32_t hi = std::min(static_cast<int32_t>(std::min(y + 1, DH - 1) / sy), SH - 1);
             uint8_t* out = Dest.Row(y);
             for (size_t k = 0; k < 3 * static_cast<size_t>(DW); ++k) {
                 uint64_t sum = 0;
-                for (int32_t r = lo; r <= hi; ++r)
-                    sum += rows[r][k];
+                for (int32_t r = lo; r <= hi; ++r) sum += rows[r][k];
                 out[k] = static_cast<uint8_t>(sum / static_cast<uint64_t>(hi - lo + 1));
             }
         }

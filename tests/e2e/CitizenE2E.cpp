@@ -26,14 +26,14 @@ using tq::test::IsSessionScreen;
 
 constexpr const wchar_t* kController = tq::kCrossHairClassW;
 constexpr wchar_t kFormClass[] = L"TQForm";
-constexpr DWORD kEnd = 15000;         // bound for a process to start or end
-constexpr DWORD kSendBound = 5000;    // the program's bound for one send to the host
-constexpr DWORD kAtOnce = 1500;       // "at once", seen from another process under Wine
+constexpr DWORD kEnd = 15000;       // bound for a process to start or end
+constexpr DWORD kSendBound = 5000;  // the program's bound for one send to the host
+constexpr DWORD kAtOnce = 1500;     // "at once", seen from another process under Wine
 
 const struct {
     UINT Modifiers;
     UINT Key;
-} kHotKeys[] = {{0, VK_ESCAPE}, {kCtrlShift, 'H'}, {kCtrlShift, 'V'},
+} kHotKeys[] = {{0, VK_ESCAPE},    {kCtrlShift, 'H'}, {kCtrlShift, 'V'},
                 {kCtrlShift, 'B'}, {kCtrlShift, 'P'}, {kCtrlShift, 'R'}};
 
 // The process's top-level windows, all of them (as the system addresses them) or the visible ones.
@@ -262,7 +262,8 @@ TEST(HungHostE2E, TheCrosshairGoesOnAndTheHostGetsEveryTextInOrder) {
         // The pointer moves once the mode is shown: how long the lines stay still after a mode key.
         SetCursorPos(S.Pointer.x, S.Pointer.y);
         Start = GetTickCount();
-        const auto Followed = MsUntil(Start, kEnd, [&] { return LinesOn(Pid, S.Horz, S.Vert, S.Pointer.x, S.Pointer.y); });
+        const auto Followed =
+            MsUntil(Start, kEnd, [&] { return LinesOn(Pid, S.Horz, S.Vert, S.Pointer.x, S.Pointer.y); });
         ASSERT_TRUE(Followed.has_value()) << "the lines do not follow the pointer";
         EXPECT_LT(*Followed, kAtOnce) << "the lines stood still";
         std::printf("[ measure  ] %s: the mode shown after %lu ms, the lines on the moved pointer after %lu ms\n",
@@ -492,8 +493,7 @@ TEST(CloseE2E, ACloseRequestToAnyOfItsWindowsClosesTheWholeProgram) {
          [](DWORD Pid) { return LineWindows(Pid).empty() ? nullptr : LineWindows(Pid).front(); }},
         {"SC_CLOSE to the application window", WM_SYSCOMMAND, SC_CLOSE,
          [](DWORD Pid) { return e2e::FindProcessWindow(Pid, L"TQApplication"); }},
-        {"WM_CLOSE to the controller", WM_CLOSE, 0,
-         [](DWORD Pid) { return e2e::FindProcessWindow(Pid, kController); }},
+        {"WM_CLOSE to the controller", WM_CLOSE, 0, [](DWORD Pid) { return e2e::FindProcessWindow(Pid, kController); }},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);

@@ -215,9 +215,8 @@ inline bool MovePointer(int X, int Y, DWORD Ms = 5000) {
 }
 
 // The six hotkeys' global atoms, as another process sees them (Esc, then Ctrl+Shift with H, V, B, P, R).
-inline const wchar_t* const kAtomNames[] = {L"TQCrosshairHotKey0", L"TQCrosshairHotKey1",
-                                            L"TQCrosshairHotKey2", L"TQCrosshairHotKey3",
-                                            L"TQCrosshairHotKey4", L"TQCrosshairHotKey5"};
+inline const wchar_t* const kAtomNames[] = {L"TQCrosshairHotKey0", L"TQCrosshairHotKey1", L"TQCrosshairHotKey2",
+                                            L"TQCrosshairHotKey3", L"TQCrosshairHotKey4", L"TQCrosshairHotKey5"};
 
 inline constexpr UINT kCtrlShift = MOD_CONTROL | MOD_SHIFT;
 

@@ -57,8 +57,8 @@ bool SameRect(const RECT& A, const RECT& B) {
 }
 
 std::string Describe(const RECT& R) {
-    return "(" + std::to_string(R.left) + ", " + std::to_string(R.top) + ", " +
-           std::to_string(R.right) + ", " + std::to_string(R.bottom) + ")";
+    return "(" + std::to_string(R.left) + ", " + std::to_string(R.top) + ", " + std::to_string(R.right) + ", " +
+           std::to_string(R.bottom) + ")";
 }
 
 // Counts the visible horizontal (wider than high) and vertical line windows.
@@ -92,8 +92,7 @@ protected:
     // registered its hotkeys.
     void Launch(int Mode, int X = 100, int Y = 100) {
         SetCursorPos(X, Y);
-        Started.emplace(TProcess::Start(L"TQCrossHair.exe",
-                                        L"x 2 1 255 " + std::to_wstring(Mode) + L" 1 1 0 0"));
+        Started.emplace(TProcess::Start(L"TQCrossHair.exe", L"x 2 1 255 " + std::to_wstring(Mode) + L" 1 1 0 0"));
         ASSERT_TRUE(Program().Started());
         ASSERT_TRUE(WaitUntil(kEnd, [&] { return VisibleWindows(Program().Pid()).Magnifier; }));
         ASSERT_TRUE(WaitUntil(kEnd, [] { return GlobalFindAtomW(kAtomNames[5]) != 0; }));
@@ -110,8 +109,8 @@ protected:
     std::vector<std::string> PressAndListen(UINT Modifiers, WORD Key, size_t Expected) {
         const size_t Before = Host.Texts().size();
         Press(Modifiers, Key);
-        std::vector<std::string> All = Host.WaitForTexts(Before + std::max<size_t>(Expected, 1),
-                                                         Expected > 0 ? kText : kSilence);
+        std::vector<std::string> All =
+            Host.WaitForTexts(Before + std::max<size_t>(Expected, 1), Expected > 0 ? kText : kSilence);
         Sleep(Expected > 0 ? 200 : 0);  // a second copy of the text would have come by now
         All = Host.Texts();
         return std::vector<std::string>(All.begin() + Before, All.end());
@@ -188,8 +187,7 @@ TEST_F(HotKeysE2E, ThePauseFreezesTheLinesWhileThePointerMoves) {
     EXPECT_TRUE(LinesAt(600, 400)) << "the lines left the frozen point";
 
     Press(kCtrlShift, 'P');
-    EXPECT_TRUE(WaitUntil(kText, [&] { return LinesAt(800, 700); }))
-        << "the lines did not come back to the pointer";
+    EXPECT_TRUE(WaitUntil(kText, [&] { return LinesAt(800, 700); })) << "the lines did not come back to the pointer";
     EXPECT_TRUE(Host.Texts().empty()) << "the pause is not reported to the host";
     QuitAndExpectExit();
 }
@@ -207,8 +205,7 @@ TEST_F(HotKeysE2E, EscTellsTheHostAndEndsWithCodeZero) {
 
 TEST_F(HotKeysE2E, ACombinationHeldByAnotherProgramLeavesTheOthersWorking) {
     // This process holds Ctrl+Shift+B before the crosshair starts.
-    HWND Holder = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                  nullptr, nullptr);
+    HWND Holder = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(Holder, nullptr);
     ASSERT_TRUE(RegisterHotKey(Holder, 1, kCtrlShift, 'B'));
     ASSERT_NO_FATAL_FAILURE(Launch(0));

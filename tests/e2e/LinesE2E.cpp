@@ -179,8 +179,7 @@ TEST_P(LinesE2EModes, OnlyTheLinesOfTheModeAreShown) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinesE2EModes,
                          ::testing::Values(TModeCase{"Horizontal", 0, true, false},
-                                           TModeCase{"Vertical", 1, false, true},
-                                           TModeCase{"Both", 2, true, true},
+                                           TModeCase{"Vertical", 1, false, true}, TModeCase{"Both", 2, true, true},
                                            TModeCase{"Reading", 3, false, false}),
                          tq::test::CaseName());
 

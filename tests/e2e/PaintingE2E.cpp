@@ -62,8 +62,7 @@ private:
                          }) != nullptr;
     if (Arrived) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pointer " << P.X << "," << P.Y << ": the magnifier is at "
-                                         << Describe(WindowBounds(Magnifier)) << ", expected " << At.X << ","
-                                         << At.Y;
+                                         << Describe(WindowBounds(Magnifier)) << ", expected " << At.X << "," << At.Y;
 }
 
 // The corner above the taskbar (Wine's has no height) where the magnifier stands on monitor M.
@@ -98,8 +97,8 @@ public:
             return RegisterClassW(&Wc);
         }();
         (void)Class;
-        FWnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"TQPaintingE2EColour", L"", WS_POPUP, R.Left, R.Top,
-                               R.Right - R.Left, R.Bottom - R.Top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+        FWnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"TQPaintingE2EColour", L"", WS_POPUP, R.Left, R.Top, R.Right - R.Left,
+                               R.Bottom - R.Top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
         ShowWindow(FWnd, SW_SHOWNOACTIVATE);
         UpdateWindow(FWnd);
     }

@@ -17,10 +17,8 @@ namespace tq::test {
 
 // The command-line words for a line mode and a size code (position 3), everything else default;
 // Extra words follow position 9 (positions 10 and 11).
-inline std::vector<std::string> Positions(int Mode, int SizeCode = 1,
-                                          std::vector<std::string> Extra = {}) {
-    std::vector<std::string> P{"x", "2", std::to_string(SizeCode), "255", std::to_string(Mode),
-                               "1", "1", "0", "0"};
+inline std::vector<std::string> Positions(int Mode, int SizeCode = 1, std::vector<std::string> Extra = {}) {
+    std::vector<std::string> P{"x", "2", std::to_string(SizeCode), "255", std::to_string(Mode), "1", "1", "0", "0"};
     P.insert(P.end(), Extra.begin(), Extra.end());
     return P;
 }

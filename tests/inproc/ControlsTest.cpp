@@ -16,8 +16,8 @@
 namespace forms {
 namespace {
 
-constexpr TColor kInfoBlue = 10184499;   // 0x9B6733
-constexpr TColor kBarGrey = 13158600;    // 0xC8C8C8
+constexpr TColor kInfoBlue = 10184499;  // 0x9B6733
+constexpr TColor kBarGrey = 13158600;   // 0xC8C8C8
 
 TColor PixelAt(TBitmap& Bitmap, int X, int Y) {
     const uint8_t* p = Bitmap.ScanLine(Y) + X * 3;
@@ -30,8 +30,7 @@ TColor SysColor(int Index) { return static_cast<TColor>(GetSysColor(Index)); }
 std::unique_ptr<TBitmap> Print(TWinControl& Control) {
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetSize(Control.Width(), Control.Height());
-    SendMessageW(Control.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(bitmap->Canvas().Handle()),
-                 PRF_CLIENT);
+    SendMessageW(Control.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(bitmap->Canvas().Handle()), PRF_CLIENT);
     return bitmap;
 }
 
@@ -40,8 +39,7 @@ std::unique_ptr<TBitmap> Grab(TWinControl& Control) {
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetSize(Control.Width(), Control.Height());
     TReleaseDC dc(Control.Handle(), GetDC(Control.Handle()));
-    EXPECT_TRUE(BitBlt(bitmap->Canvas().Handle(), 0, 0, Control.Width(), Control.Height(), dc.Get(), 0, 0,
-                       SRCCOPY));
+    EXPECT_TRUE(BitBlt(bitmap->Canvas().Handle(), 0, 0, Control.Width(), Control.Height(), dc.Get(), 0, 0, SRCCOPY));
     return bitmap;
 }
 
@@ -237,17 +235,16 @@ TEST_P(PanelBevels, DrawsOnePixelPerBevelInThePlatformsEdgeColours) {
     EXPECT_EQ(PixelAt(*bitmap, 37, 27), kFace);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bevels, PanelBevels,
-    testing::Values(
-        BevelCase{"None", TBevelCut::bvNone, TBevelCut::bvNone, -1, -1, -1, -1},
-        BevelCase{"RaisedOuter", TBevelCut::bvRaised, TBevelCut::bvNone, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, -1,
-                  -1},
-        BevelCase{"LoweredInnerOnly", TBevelCut::bvNone, TBevelCut::bvLowered, COLOR_BTNSHADOW,
-                  COLOR_BTNHIGHLIGHT, -1, -1},
-        BevelCase{"FrameRaisedOuterLoweredInner", TBevelCut::bvRaised, TBevelCut::bvLowered, COLOR_BTNHIGHLIGHT,
-                  COLOR_BTNSHADOW, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT}),
-    tq::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Bevels, PanelBevels,
+                         testing::Values(BevelCase{"None", TBevelCut::bvNone, TBevelCut::bvNone, -1, -1, -1, -1},
+                                         BevelCase{"RaisedOuter", TBevelCut::bvRaised, TBevelCut::bvNone,
+                                                   COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, -1, -1},
+                                         BevelCase{"LoweredInnerOnly", TBevelCut::bvNone, TBevelCut::bvLowered,
+                                                   COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, -1, -1},
+                                         BevelCase{"FrameRaisedOuterLoweredInner", TBevelCut::bvRaised,
+                                                   TBevelCut::bvLowered, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW,
+                                                   COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT}),
+                         tq::test::CaseName());
 
 // The magnifier's tree at 96 pixels per inch, mode 2, panel size 240: the window 244 x 284, the frame's
 // two bevels 2 pixels on every side, the information panel 120 at the bottom, the zoom area 240 x 160.

@@ -86,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BitmapSize,
                                          SizeCase{"FourWideNeedsNoPadding", 4, 3, 12, true},
                                          SizeCase{"FiveWidePadsOneByte", 5, 2, 16, true},
                                          SizeCase{"Capture81x54", 81, 54, 244, true},
-                                         SizeCase{"ZeroWidth", 0, 7, 0, false},
-                                         SizeCase{"ZeroHeight", 7, 0, 0, false},
+                                         SizeCase{"ZeroWidth", 0, 7, 0, false}, SizeCase{"ZeroHeight", 7, 0, 0, false},
                                          SizeCase{"Empty", 0, 0, 0, false}),
                          tq::test::CaseName());
 

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <initializer_list>
-#include <string>
-#include <vector>
 #include <memory>
+#include <string>
 #include <utility>  // E2E.h uses std::exchange
+#include <vector>
 
 #include "controller/HostLink.h"
 #include "controller/core/Commands.h"
@@ -42,7 +42,8 @@ TEST_F(HostLinkTest, AModeKeyDoesNotWaitForAHungHost) {
         char Key;
         int Mode;
         TPoint Pointer;
-    } Steps[] = {{"Ctrl+Shift+V", 'V', 1, {700, 500}}, {"Ctrl+Shift+H", 'H', 0, {800, 300}},
+    } Steps[] = {{"Ctrl+Shift+V", 'V', 1, {700, 500}},
+                 {"Ctrl+Shift+H", 'H', 0, {800, 300}},
                  {"Ctrl+Shift+B", 'B', 2, {400, 350}}};
     for (const auto& S : Steps) {
         SCOPED_TRACE(S.Name);
@@ -59,9 +60,10 @@ TEST_F(HostLinkTest, AModeKeyDoesNotWaitForAHungHost) {
         const double Still = MsSince(Start);
         EXPECT_EQ(F.Lines()->CrossPos(), S.Pointer) << "the lines did not follow the pointer";
         EXPECT_LT(Handler, 1000.0) << "the mode key waited for the host";
-        std::printf("[ measure  ] %s with the host hung: the handler %.1f ms, the lines on the moved pointer %.1f ms "
-                    "after the key\n",
-                    S.Name, Handler, Still);
+        std::printf(
+            "[ measure  ] %s with the host hung: the handler %.1f ms, the lines on the moved pointer %.1f ms "
+            "after the key\n",
+            S.Name, Handler, Still);
     }
     // Esc hands "TQCH_999" over and waits for it, within the bound of one send; the host not taking
     // it within the grace, the crosshair has left the screen and given its hotkeys back meanwhile.
@@ -74,8 +76,8 @@ TEST_F(HostLinkTest, AModeKeyDoesNotWaitForAHungHost) {
     std::printf("[ measure  ] Esc with the host hung: %.0f ms until the end was asked for\n", Esc);
     ASSERT_NE(F.Lines(), nullptr);
     ASSERT_NE(F.Magnifier(), nullptr);
-    for (const forms::TForm* Window : {F.Lines()->Horz(), F.Lines()->Vert(),
-                                       static_cast<const forms::TForm*>(F.Magnifier()->Controls().Window)}) {
+    for (const forms::TForm* Window :
+         {F.Lines()->Horz(), F.Lines()->Vert(), static_cast<const forms::TForm*>(F.Magnifier()->Controls().Window)}) {
         ASSERT_NE(Window, nullptr);
         EXPECT_FALSE(Window->Visible());
     }

@@ -15,9 +15,8 @@
 namespace tq::test {
 namespace {
 
-const wchar_t* const kAtomNames[] = {L"TQCrosshairHotKey0", L"TQCrosshairHotKey1",
-                                     L"TQCrosshairHotKey2", L"TQCrosshairHotKey3",
-                                     L"TQCrosshairHotKey4", L"TQCrosshairHotKey5"};
+const wchar_t* const kAtomNames[] = {L"TQCrosshairHotKey0", L"TQCrosshairHotKey1", L"TQCrosshairHotKey2",
+                                     L"TQCrosshairHotKey3", L"TQCrosshairHotKey4", L"TQCrosshairHotKey5"};
 
 constexpr LPARAM kEsc = HotKeyLParam(0, VK_ESCAPE);
 constexpr LPARAM kH = HotKeyLParam(kModControlShift, 'H');
@@ -30,8 +29,7 @@ constexpr LPARAM kR = HotKeyLParam(kModControlShift, 'R');
 class THotKeyHolder {
 public:
     THotKeyHolder(UINT Modifiers, UINT Key) {
-        FWnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                               nullptr);
+        FWnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
         FHeld = FWnd != nullptr && RegisterHotKey(FWnd, 1, Modifiers, Key);
     }
     ~THotKeyHolder() {
@@ -160,10 +158,8 @@ TEST_F(HotKeysTest, ModeAndPauseTransitions) {
         {"R in mode 2", 2, {{kR}}, 3, false, 5, {"TQCH_3"}},
         {"B in mode 0", 0, {{kB}}, 2, false, 3, {"TQCH_2"}},
         {"V twice: the second sends nothing", 2, {{kV}, {kV}}, 1, false, 2, {"TQCH_1"}},
-        {"every mode in turn", 2, {{kH}, {kV}, {kB}, {kR}}, 3, false, 5,
-         {"TQCH_0", "TQCH_1", "TQCH_2", "TQCH_3"}},
-        {"a combination of no row", 2, {{HotKeyLParam(kModControl | kModAlt, 'H')}}, 2, false, 0,
-         {}},
+        {"every mode in turn", 2, {{kH}, {kV}, {kB}, {kR}}, 3, false, 5, {"TQCH_0", "TQCH_1", "TQCH_2", "TQCH_3"}},
+        {"a combination of no row", 2, {{HotKeyLParam(kModControl | kModAlt, 'H')}}, 2, false, 0, {}},
         {"P pauses in mode 0", 0, {{kP}}, 0, true, 4, {}},
         {"P pauses in mode 2", 2, {{kP}}, 2, true, 4, {}},
         {"P twice continues", 2, {{kP}, {kP}}, 2, false, 4, {}},
@@ -273,8 +269,10 @@ TEST_F(HotKeysTest, AModeChangeIsOnTheScreenBeforeTheHostHearsOfIt) {
         const char* Name;
         LPARAM Key;
         const char* Text;
-    } Steps[] = {{"Ctrl+Shift+H", kH, "TQCH_0"}, {"Ctrl+Shift+V", kV, "TQCH_1"},
-                 {"Ctrl+Shift+R", kR, "TQCH_3"}, {"Ctrl+Shift+B", kB, "TQCH_2"}};
+    } Steps[] = {{"Ctrl+Shift+H", kH, "TQCH_0"},
+                 {"Ctrl+Shift+V", kV, "TQCH_1"},
+                 {"Ctrl+Shift+R", kR, "TQCH_3"},
+                 {"Ctrl+Shift+B", kB, "TQCH_2"}};
     std::vector<std::string> Expected;
     for (const auto& S : Steps) {
         SCOPED_TRACE(S.Name);

@@ -63,8 +63,7 @@ private:
     }
     static LRESULT CALLBACK Proc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         TPositionRequests* Self = Registry()[Wnd];
-        if (Msg == WM_WINDOWPOSCHANGING)
-            Self->FFlags.push_back(reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
+        if (Msg == WM_WINDOWPOSCHANGING) Self->FFlags.push_back(reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
         return CallWindowProcW(Self->FOld, Wnd, Msg, wParam, lParam);
     }
 
@@ -220,8 +219,7 @@ TEST_P(ShowWindowsTest, ShowsTheLinesOfTheMode) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShowWindowsTest,
                          ::testing::Values(TShowCase{"Horizontal", 0, true, false},
-                                           TShowCase{"Vertical", 1, false, true},
-                                           TShowCase{"Both", 2, true, true},
+                                           TShowCase{"Vertical", 1, false, true}, TShowCase{"Both", 2, true, true},
                                            TShowCase{"Reading", 3, false, false},
                                            TShowCase{"OutOfRange", 7, true, true}),
                          tq::test::CaseName());
@@ -358,8 +356,7 @@ TEST(TickCycle, ARefreshRaisesTheLinesPastShownWindowsOnly) {
     EXPECT_EQ(Horz.Count(), 0u) << "raised past a hidden window";
     EXPECT_EQ(Vert.Count(), 0u);
 
-    SetWindowPos(Above.Handle(), HWND_TOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(Above.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     ASSERT_TRUE(IsAbove(Above.Handle(), C.Vert()));
     C.ForcedTick();
     EXPECT_EQ(Horz.Count(), 1u);
@@ -376,8 +373,7 @@ TEST(TickCycle, AMoveTakesOneWindowPositionCallPerLine) {
     C.SettleAt({300, 400});
     forms::TForm Above;
     Above.SetBounds(0, 0, 50, 50);
-    SetWindowPos(Above.Handle(), HWND_TOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(Above.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     ASSERT_TRUE(IsAbove(Above.Handle(), C.Vert()));
     TPositionRequests Horz(C.Horz());
     TPositionRequests Vert(C.Vert());

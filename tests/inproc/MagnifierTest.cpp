@@ -90,7 +90,8 @@ TEST_F(MagnifierTest, TheWindowTree) {
     const HWND Magnifier = F.Magnifier()->Controls().Window->Handle();
     EXPECT_EQ(GetParent(F.Magnifier()->Controls().FramePanel->Handle()), Magnifier);
     EXPECT_EQ(GetParent(F.Magnifier()->Controls().ZoomBox->Handle()), F.Magnifier()->Controls().ZoomPanel->Handle());
-    EXPECT_EQ(GetParent(F.Magnifier()->Controls().HelpRows[5]->Handle()), F.Magnifier()->Controls().InfoPanel->Handle());
+    EXPECT_EQ(GetParent(F.Magnifier()->Controls().HelpRows[5]->Handle()),
+              F.Magnifier()->Controls().InfoPanel->Handle());
     EXPECT_EQ(GetWindowLongW(Magnifier, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
 }
 
@@ -109,14 +110,12 @@ TEST_F(MagnifierTest, ShapeAndPlacePerMode) {
     constexpr std::array<bool, 6> All{true, true, true, true, true, true};
     constexpr std::array<bool, 6> First{true, false, false, false, false, false};
     const ShapeCase Cases[] = {
-        {"mode 0: a strip at the bottom", 0, 1, {0, 926, 1920, 154}, {0, 0, 1916, 113}, 37, First,
-         835},
+        {"mode 0: a strip at the bottom", 0, 1, {0, 926, 1920, 154}, {0, 0, 1916, 113}, 37, First, 835},
         {"mode 1: a column at the right", 1, 1, {1676, 0, 244, 1080}, {0, 0, 240, 956}, 120, All, 3},
         {"mode 2: a box in the corner", 2, 1, {1676, 796, 244, 284}, {0, 0, 240, 160}, 120, All, 3},
         {"mode 3: as mode 0", 3, 1, {0, 926, 1920, 154}, {0, 0, 1916, 113}, 37, First, 835},
         {"mode 7: as mode 2, one row", 7, 1, {1676, 796, 244, 284}, {0, 0, 240, 160}, 120, First, 3},
-        {"mode 2, size 480: held down by the limit", 2, 4, {1436, 600, 484, 480},
-         {0, 0, 480, 356}, 120, All, 3},
+        {"mode 2, size 480: held down by the limit", 2, 4, {1436, 600, 484, 480}, {0, 0, 480, 356}, 120, All, 3},
         {"mode 2, size 320", 2, 2, {1596, 716, 324, 364}, {0, 0, 320, 240}, 120, All, 3},
     };
     for (const ShapeCase& C : Cases) {
@@ -126,7 +125,8 @@ TEST_F(MagnifierTest, ShapeAndPlacePerMode) {
         EXPECT_EQ(F.Magnifier()->Controls().Window->Bounds(), C.Window);
         EXPECT_EQ(F.Magnifier()->Controls().ZoomBox->Bounds(), C.ZoomBox);
         EXPECT_EQ(F.Magnifier()->Controls().InfoPanel->Height(), C.InfoHeight);
-        for (int I = 0; I < 6; ++I) EXPECT_EQ(F.Magnifier()->Controls().HelpRows[I]->Visible(), C.Rows[I]) << "row " << I;
+        for (int I = 0; I < 6; ++I)
+            EXPECT_EQ(F.Magnifier()->Controls().HelpRows[I]->Visible(), C.Rows[I]) << "row " << I;
         EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Top(), 20);
         EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Left(), C.LabelLeft);
         Form.reset();
@@ -165,8 +165,7 @@ TEST_F(MagnifierTest, HelpRowsPerMode) {
         TAlignment Alignment;
     };
     const Case Cases[] = {
-        {"mode 0: the joined line", 0,
-         L"Ctrl+Shift+P :  Пауза / продолжить" + kWideTail, TAlignment::taCenter},
+        {"mode 0: the joined line", 0, L"Ctrl+Shift+P :  Пауза / продолжить" + kWideTail, TAlignment::taCenter},
         {"mode 3: without the pause entry", 3, kWideTail.substr(7), TAlignment::taCenter},
         {"mode 2: the pause row", 2, kPauseRow, TAlignment::taLeftJustify},
         {"mode 1: the pause row", 1, kPauseRow, TAlignment::taLeftJustify},
@@ -212,7 +211,8 @@ TEST_F(MagnifierTest, TheHelpRowsFollowTheModeOnceTheControllerIsReady) {
     F.SetMode(0);
     EXPECT_EQ(F.Magnifier()->Controls().HelpRows[0]->Alignment(), TAlignment::taCenter);
     EXPECT_FALSE(F.Magnifier()->Controls().HelpRows[3]->Visible());
-    EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Left(), (F.Magnifier()->Controls().Window->ClientWidth() - 250) / 2);
+    EXPECT_EQ(F.Magnifier()->Controls().PausedLabel->Left(),
+              (F.Magnifier()->Controls().Window->ClientWidth() - 250) / 2);
 }
 
 // The magnifier on its own, built through its constructor on a made-up display, with a stand-in for

@@ -246,8 +246,8 @@ Picture EnlargeSmooth(const Picture& Cap, int Zoom, int BoxWidth, int BoxHeight)
     for (int y = 0; y < Expected.Height; ++y)
         for (int x = 0; x < Expected.Width; ++x)
             if (Expected.At(x, y) != Actual.At(x, y) && ++Differences <= 8)
-                First << std::dec << " (" << x << "," << y << ")" << std::hex << " is " << Actual.At(x, y)
-                      << " not " << Expected.At(x, y) << ";";
+                First << std::dec << " (" << x << "," << y << ")" << std::hex << " is " << Actual.At(x, y) << " not "
+                      << Expected.At(x, y) << ";";
     if (Differences == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << std::dec << Differences << " pixels differ:" << First.str();
 }
@@ -310,7 +310,10 @@ void ChangeSettings(TMainForm& Form, F Change) {
 }
 
 TCaptureGeometry GeometryOf(TMainForm& Form, TPoint P) {
-    return CaptureGeometry(P, Form.Magnifier()->Controls().ZoomBox->Width(), Form.Magnifier()->Controls().ZoomBox->Height(), Form.Magnifier()->Painter().Settings().Zoom, Form.Magnifier()->Painter().Settings().Smooth).value();
+    return CaptureGeometry(P, Form.Magnifier()->Controls().ZoomBox->Width(),
+                           Form.Magnifier()->Controls().ZoomBox->Height(), Form.Magnifier()->Painter().Settings().Zoom,
+                           Form.Magnifier()->Painter().Settings().Smooth)
+        .value();
 }
 
 constexpr TColor kLineXor = 0xFFFFFF ^ 255;  // the line colour 255 inverted
@@ -420,8 +423,8 @@ TEST_P(PaintingCentreBox, OutlinesThePointersPixelAtZoom6) {
     const Picture Shown = PaintAt(*Form, P);
     const TCaptureGeometry G = GeometryOf(*Form, P);
     const Picture Cap = ExpectedCapture(Pattern, G);
-    Picture Expected = Smooth ? EnlargeSmooth(Cap, 6, Shown.Width, Shown.Height)
-                              : EnlargeSquare(Cap, 6, Shown.Width, Shown.Height);
+    Picture Expected =
+        Smooth ? EnlargeSmooth(Cap, 6, Shown.Width, Shown.Height) : EnlargeSquare(Cap, 6, Shown.Width, Shown.Height);
     const TRect B = CentreBox(G, Smooth);
     XorRow(Expected, B.Top, B.Left, B.Right - 1, kLineXor);
     XorRow(Expected, B.Bottom - 1, B.Left, B.Right - 1, kLineXor);
@@ -449,7 +452,8 @@ TEST_P(PaintingCursor, DrawsOurCursorWithItsHotspotOnThePointer) {
     const CursorCase& C = GetParam();
     HCURSOR Block = MakeBlockCursor();
     ASSERT_NE(Block, nullptr);
-    auto Form = MakePainter(PaintSetup{.Zoom = C.Zoom, .ShowCursor = true, .ZoomCursor = C.ZoomCursor, .Smooth = C.Smooth});
+    auto Form =
+        MakePainter(PaintSetup{.Zoom = C.Zoom, .ShowCursor = true, .ZoomCursor = C.ZoomCursor, .Smooth = C.Smooth});
     SetCursorPos(P.X, P.Y);
     SetForegroundWindow(Pattern.Handle());
     SetCursor(Block);
@@ -469,7 +473,8 @@ TEST_P(PaintingCursor, DrawsOurCursorWithItsHotspotOnThePointer) {
         for (int y = 0; y < kCursorBlock; ++y)
             for (int x = 0; x < kCursorBlock; ++x)
                 Cap.At(G.Centre.X - kCursorHotspot.x + x, G.Centre.Y - kCursorHotspot.y + y) = 0;
-        EXPECT_EQ(Form->Magnifier()->Painter().CursorDrawPos(), (TPoint{G.Centre.X - kCursorHotspot.x, G.Centre.Y - kCursorHotspot.y}));
+        EXPECT_EQ(Form->Magnifier()->Painter().CursorDrawPos(),
+                  (TPoint{G.Centre.X - kCursorHotspot.x, G.Centre.Y - kCursorHotspot.y}));
         Expected = C.Smooth ? EnlargeSmooth(Cap, C.Zoom, Shown.Width, Shown.Height)
                             : EnlargeSquare(Cap, C.Zoom, Shown.Width, Shown.Height);
     } else {
@@ -523,7 +528,8 @@ TEST_F(Painting, ZoomOfZeroOrBelowPaintsNothingAndAnImpossibleZoomFailsCleanly) 
     for (const bool Smooth : {true, false}) {
         ChangeSettings(*Form, [&](TPaintSettings& S) { S.Smooth = Smooth; });
         PaintAt(*Form, P);
-        EXPECT_EQ(Form->Magnifier()->Painter().Capture()->Width(), W) << "refused before anything is sized, smooth " << Smooth;
+        EXPECT_EQ(Form->Magnifier()->Painter().Capture()->Width(), W)
+            << "refused before anything is sized, smooth " << Smooth;
         EXPECT_EQ(Form->Magnifier()->Painter().SmoothBitmap()->Width(), 0);
     }
     // A large zoom that GDI can still draw: the pointer's single pixel fills the box.
@@ -706,7 +712,8 @@ TEST_F(Painting, AScreenThatChangesUnderAStillPointerShowsAtTheNextIdleRefresh) 
         Picture Cap = ExpectedCapture(Pattern, G);
         XorRow(Cap, G.Centre.Y, G.Centre.X - 4, G.Centre.X + 4, kLineXor);
         XorColumn(Cap, G.Centre.X, G.Centre.Y - 4, G.Centre.Y + 4, kLineXor);
-        return EnlargeSquare(Cap, 4, Form->Magnifier()->Controls().ZoomBox->Width(), Form->Magnifier()->Controls().ZoomBox->Height());
+        return EnlargeSquare(Cap, 4, Form->Magnifier()->Controls().ZoomBox->Width(),
+                             Form->Magnifier()->Controls().ZoomBox->Height());
     };
     const auto Shown = [&] { return ReadWindow(Form->Magnifier()->Controls().ZoomBox->Handle()); };
     SetCursorPos(P.X, P.Y);
@@ -766,7 +773,8 @@ TEST_P(PaintingCursorChange, ACursorThatChangesShapeShowsAtTheNextRefresh) {
     HCURSOR Small = MakeBlockCursor(5, kOtherHotspot);
     ASSERT_NE(Big, nullptr);
     ASSERT_NE(Small, nullptr);
-    auto Form = MakePainter(PaintSetup{.Zoom = C.Zoom, .ShowCursor = true, .ZoomCursor = C.ZoomCursor, .Smooth = C.Smooth});
+    auto Form =
+        MakePainter(PaintSetup{.Zoom = C.Zoom, .ShowCursor = true, .ZoomCursor = C.ZoomCursor, .Smooth = C.Smooth});
     SetCursorPos(P.X, P.Y);
     UseCursor(Pattern, Big);
     EXPECT_TRUE(SamePicture(WithCursor(*Form, Pattern, P, C, kCursorBlock, kCursorHotspot), RefreshAt(*Form, P)));
@@ -807,9 +815,8 @@ TEST_F(Painting, TheLayoutIsReadOnceAndAgainAfterTheDisplayChanged) {
         SendMessageW(Form->Handle(), Message, 0, 0);
         const Picture Shown = RefreshAt(*Form, P);
         EXPECT_GT(forms::Screen.LayoutReads(), Before) << "message " << Message;
-        EXPECT_TRUE(SamePicture(EnlargeSquare(ExpectedCapture(Pattern, GeometryOf(*Form, P)), 2, Shown.Width,
-                                              Shown.Height),
-                                Shown));
+        EXPECT_TRUE(SamePicture(
+            EnlargeSquare(ExpectedCapture(Pattern, GeometryOf(*Form, P)), 2, Shown.Width, Shown.Height), Shown));
     }
 }
 

@@ -52,17 +52,16 @@ TEST_P(LineModeTest, Predicates) {
     EXPECT_EQ(IsColumnMode(C.Mode), C.Column);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LineModeTest,
-    ::testing::Values(
-        //            name          mode  horz   vert   reading strip  column
-        TLineModeCase{"Horizontal", 0, true, false, false, true, false},
-        TLineModeCase{"Vertical", 1, false, true, false, false, true},
-        TLineModeCase{"Both", 2, true, true, false, false, false},
-        TLineModeCase{"Reading", 3, false, false, true, true, false},
-        TLineModeCase{"Seven", 7, true, true, false, false, false},
-        TLineModeCase{"MinusOne", -1, true, true, false, false, false}),
-    tq::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, LineModeTest,
+                         ::testing::Values(
+                             //            name          mode  horz   vert   reading strip  column
+                             TLineModeCase{"Horizontal", 0, true, false, false, true, false},
+                             TLineModeCase{"Vertical", 1, false, true, false, false, true},
+                             TLineModeCase{"Both", 2, true, true, false, false, false},
+                             TLineModeCase{"Reading", 3, false, false, true, true, false},
+                             TLineModeCase{"Seven", 7, true, true, false, false, false},
+                             TLineModeCase{"MinusOne", -1, true, true, false, false, false}),
+                         tq::test::CaseName());
 
 TEST(CheckedInt, ClampToInt32) {
     EXPECT_EQ(ClampToInt32(0), 0);

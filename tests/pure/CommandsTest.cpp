@@ -28,8 +28,7 @@ const DecodeCase kDecodeReadsKeyAndModifiersFromLParam[] = {
     {"Ctrl+Shift+X", HotKeyLParam(6, 'X'), kCommandNone},
     {"lower-case h is another key", HotKeyLParam(6, 'h'), kCommandNone},
     {"zero", 0, kCommandNone},
-    {"bits above the low 32 are ignored", (uint64_t{1} << 40) | HotKeyLParam(6, 'V'),
-     kCommandVertical},
+    {"bits above the low 32 are ignored", (uint64_t{1} << 40) | HotKeyLParam(6, 'V'), kCommandVertical},
     {"key and modifiers swapped", (uint64_t{6} << 16) | 'H', kCommandNone},
 };
 
@@ -44,15 +43,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandsDecodeReadsKeyAndModifiersFromLParam,
                          ::testing::ValuesIn(kDecodeReadsKeyAndModifiersFromLParam), test::CaseName());
 
 TEST(Commands, TheTableRegistersSixNamedAtomsInOrder) {
-    const char* const Names[] = {"TQCrosshairHotKey0", "TQCrosshairHotKey1",
-                                 "TQCrosshairHotKey2", "TQCrosshairHotKey3",
-                                 "TQCrosshairHotKey4", "TQCrosshairHotKey5"};
+    const char* const Names[] = {"TQCrosshairHotKey0", "TQCrosshairHotKey1", "TQCrosshairHotKey2",
+                                 "TQCrosshairHotKey3", "TQCrosshairHotKey4", "TQCrosshairHotKey5"};
     for (int I = 0; I < kHotKeyCount; ++I) {
         SCOPED_TRACE(I);
         EXPECT_STREQ(kHotKeys[I].AtomName, Names[I]);
         // Every row decodes to its own command.
-        EXPECT_EQ(DecodeHotKey(HotKeyLParam(kHotKeys[I].Modifiers, kHotKeys[I].Key)),
-                  kHotKeys[I].Command);
+        EXPECT_EQ(DecodeHotKey(HotKeyLParam(kHotKeys[I].Modifiers, kHotKeys[I].Key)), kHotKeys[I].Command);
     }
 }
 
@@ -64,7 +61,7 @@ struct IdentifiersComeFromTheAtomsRow {
 };
 
 const IdentifiersComeFromTheAtomsRow kIdentifiersComeFromTheAtoms[] = {
-    {"NoAtom", 0, -49152, false},        {"AtomBase", 0xC000, 0, false}, {"FirstAtom", 0xC001, 1, true},
+    {"NoAtom", 0, -49152, false},      {"AtomBase", 0xC000, 0, false},     {"FirstAtom", 0xC001, 1, true},
     {"SomeAtom", 0xC123, 0x123, true}, {"LastAtom", 0xFFFF, 0x3FFF, true},
 };
 
@@ -79,8 +76,8 @@ TEST_P(CommandsIdentifiersComeFromTheAtoms, Holds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandsIdentifiersComeFromTheAtoms,
-                         ::testing::ValuesIn(kIdentifiersComeFromTheAtoms), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, CommandsIdentifiersComeFromTheAtoms, ::testing::ValuesIn(kIdentifiersComeFromTheAtoms),
+                         test::CaseName());
 
 struct HotKeyCase {
     const char* Name;
@@ -108,8 +105,7 @@ const HotKeyCase kWhatAHotKeyDoesInEachState[] = {
     {"V: mode 1", true, false, 2, V, {2, A::SetMode, 1}},
     {"B: mode 2", true, false, 0, B, {3, A::SetMode, 2}},
     {"R: mode 3", true, true, 1, R, {5, A::SetMode, 3}},
-    {"V in mode 1 still asks SetMode, which does nothing", true, false, 1, V,
-     {2, A::SetMode, 1}},
+    {"V in mode 1 still asks SetMode, which does nothing", true, false, 1, V, {2, A::SetMode, 1}},
     {"P running in mode 0 pauses", true, false, 0, P, {4, A::TogglePause, 0}},
     {"P running in mode 2 pauses", true, false, 2, P, {4, A::TogglePause, 0}},
     {"P running in mode 3 does nothing", true, false, 3, P, {4, A::None, 0}},
@@ -127,8 +123,8 @@ TEST_P(CommandsWhatAHotKeyDoesInEachState, Holds) {
     EXPECT_EQ(DecideHotKey(C.LParam, C.Shown, C.Paused, C.Mode), C.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandsWhatAHotKeyDoesInEachState,
-                         ::testing::ValuesIn(kWhatAHotKeyDoesInEachState), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, CommandsWhatAHotKeyDoesInEachState, ::testing::ValuesIn(kWhatAHotKeyDoesInEachState),
+                         test::CaseName());
 
 struct SetModeOnlyForAnotherModeOnceReadyRow {
     const char* Name;
@@ -143,7 +139,8 @@ const SetModeOnlyForAnotherModeOnceReadyRow kSetModeOnlyForAnotherModeOnceReady[
     {"from a command-line mode out of range", 2, 7, true, true},
 };
 
-class CommandsSetModeOnlyForAnotherModeOnceReady : public ::testing::TestWithParam<SetModeOnlyForAnotherModeOnceReadyRow> {};
+class CommandsSetModeOnlyForAnotherModeOnceReady
+    : public ::testing::TestWithParam<SetModeOnlyForAnotherModeOnceReadyRow> {};
 
 TEST_P(CommandsSetModeOnlyForAnotherModeOnceReady, Holds) {
     const SetModeOnlyForAnotherModeOnceReadyRow& R = GetParam();

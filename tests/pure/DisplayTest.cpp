@@ -45,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         TPointInRectCase{"LeftOfLeftEdge", -1, 500, {0, 0, 1920, 1080}, false},
         TPointInRectCase{"AboveTop", 500, -1, {0, 0, 1920, 1080}, false},
         TPointInRectCase{"NegativeRect", -640, -100, {-1280, -200, 0, 824}, true},
-        TPointInRectCase{"ExtremeRect", INT32_MIN, INT32_MAX,
-                         {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, true}),
+        TPointInRectCase{"ExtremeRect", INT32_MIN, INT32_MAX, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, true}),
     tq::test::CaseName());
 
 struct TMonitorCase {
@@ -64,25 +63,24 @@ TEST_P(MonitorAtTest, IndexAndRect) {
     EXPECT_EQ(MonitorRectAt(C.X, C.Y, *C.Monitors), (*C.Monitors)[static_cast<size_t>(C.Index)]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MonitorAtTest,
-    ::testing::Values(
-        TMonitorCase{"OneMonitorInside", &kOne, 100, 200, 0},
-        TMonitorCase{"OneMonitorOutsideStillZero", &kOne, -5, -5, 0},
-        TMonitorCase{"OneMonitorFarAway", &kOne, 100000, 100000, 0},
-        TMonitorCase{"SharedEdgeBelongsToFirst", &kSideBySide, 1920, 500, 0},
-        TMonitorCase{"JustRightOfSharedEdge", &kSideBySide, 1921, 500, 1},
-        TMonitorCase{"JustLeftOfSharedEdge", &kSideBySide, 1919, 500, 0},
-        TMonitorCase{"SecondMonitor", &kSideBySide, 2500, 300, 1},
-        TMonitorCase{"SecondMonitorRightEdge", &kSideBySide, 3840, 1080, 1},
-        TMonitorCase{"TallerSecondBelowFirstBottom", &kDifferentHeights, 2000, 1500, 1},
-        TMonitorCase{"InNoMonitorGivesFirst", &kDifferentHeights, 1000, 1500, 0},
-        TMonitorCase{"LeftOfEveryMonitorGivesFirst", &kSideBySide, -5, 500, 0},
-        TMonitorCase{"NegativeMonitor", &kNegativeFirst, -640, 300, 0},
-        TMonitorCase{"SharedEdgeWithNegativeFirst", &kNegativeFirst, 0, 300, 0},
-        TMonitorCase{"PrimaryAfterNegative", &kNegativeFirst, 1, 300, 1},
-        TMonitorCase{"BelowNegativeMonitorOnPrimary", &kNegativeFirst, 5, 1000, 1}),
-    tq::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, MonitorAtTest,
+                         ::testing::Values(TMonitorCase{"OneMonitorInside", &kOne, 100, 200, 0},
+                                           TMonitorCase{"OneMonitorOutsideStillZero", &kOne, -5, -5, 0},
+                                           TMonitorCase{"OneMonitorFarAway", &kOne, 100000, 100000, 0},
+                                           TMonitorCase{"SharedEdgeBelongsToFirst", &kSideBySide, 1920, 500, 0},
+                                           TMonitorCase{"JustRightOfSharedEdge", &kSideBySide, 1921, 500, 1},
+                                           TMonitorCase{"JustLeftOfSharedEdge", &kSideBySide, 1919, 500, 0},
+                                           TMonitorCase{"SecondMonitor", &kSideBySide, 2500, 300, 1},
+                                           TMonitorCase{"SecondMonitorRightEdge", &kSideBySide, 3840, 1080, 1},
+                                           TMonitorCase{"TallerSecondBelowFirstBottom", &kDifferentHeights, 2000, 1500,
+                                                        1},
+                                           TMonitorCase{"InNoMonitorGivesFirst", &kDifferentHeights, 1000, 1500, 0},
+                                           TMonitorCase{"LeftOfEveryMonitorGivesFirst", &kSideBySide, -5, 500, 0},
+                                           TMonitorCase{"NegativeMonitor", &kNegativeFirst, -640, 300, 0},
+                                           TMonitorCase{"SharedEdgeWithNegativeFirst", &kNegativeFirst, 0, 300, 0},
+                                           TMonitorCase{"PrimaryAfterNegative", &kNegativeFirst, 1, 300, 1},
+                                           TMonitorCase{"BelowNegativeMonitorOnPrimary", &kNegativeFirst, 5, 1000, 1}),
+                         tq::test::CaseName());
 
 TEST(MonitorRectAtTest, NoMonitorIsAFailure) {
     EXPECT_EQ(MonitorIndexAt(5, 5, {}), 0);

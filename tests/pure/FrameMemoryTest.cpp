@@ -75,22 +75,24 @@ TEST_P(FrameMemoryChange, IsAnotherPicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrameMemoryChange,
-    testing::Values(
-        TChangeCase{"FirstByte", [](TFrameKey&, TImage24& I) { I.Pixel(0, 0)[0] ^= 1; }},
-        TChangeCase{"LastByte", [](TFrameKey&, TImage24& I) { I.Pixel(4, 2)[2] ^= 0x80; }},
-        TChangeCase{"MiddleRed", [](TFrameKey&, TImage24& I) { I.Pixel(2, 1)[2] += 1; }},
-        TChangeCase{"Narrower", [](TFrameKey&, TImage24& I) { I = TImage24(4, 3, true); }},
-        TChangeCase{"Lower", [](TFrameKey&, TImage24& I) { I = TImage24(5, 2, true); }},
-        TChangeCase{"BoxWidth", [](TFrameKey& K, TImage24&) { K.BoxWidth = 241; }},
-        TChangeCase{"BoxHeight", [](TFrameKey& K, TImage24&) { K.BoxHeight = 159; }},
-        TChangeCase{"Zoom", [](TFrameKey& K, TImage24&) { K.Zoom = 3; }},
-        TChangeCase{"Smooth", [](TFrameKey& K, TImage24&) { K.Smooth = true; }},
-        TChangeCase{"NoCursorMark", [](TFrameKey& K, TImage24&) { K.Mark = TBoxMark::None; }},
-        TChangeCase{"AnotherCursor", [](TFrameKey& K, TImage24&) { K.Cursor = 0x10013; }},
-        TChangeCase{"CursorHidden", [](TFrameKey& K, TImage24&) { K.Cursor = 0; }},
-        TChangeCase{"CursorElsewhere", [](TFrameKey& K, TImage24&) { K.CursorAt.Y += 1; }},
-        TChangeCase{"CentreBox", [](TFrameKey& K, TImage24&) { K.Box = TRect{120, 78, 126, 84}; }},
-        TChangeCase{"BoxPen", [](TFrameKey& K, TImage24&) { K.BoxPen = 0xFFFF00; }}),
+    testing::Values(TChangeCase{"FirstByte", [](TFrameKey&, TImage24& I) { I.Pixel(0, 0)[0] ^= 1; }},
+                    TChangeCase{"LastByte", [](TFrameKey&, TImage24& I) { I.Pixel(4, 2)[2] ^= 0x80; }},
+                    TChangeCase{"MiddleRed", [](TFrameKey&, TImage24& I) { I.Pixel(2, 1)[2] += 1; }},
+                    TChangeCase{"Narrower", [](TFrameKey&, TImage24& I) { I = TImage24(4, 3, true); }},
+                    TChangeCase{"Lower", [](TFrameKey&, TImage24& I) { I = TImage24(5, 2, true); }},
+                    TChangeCase{"BoxWidth", [](TFrameKey& K, TImage24&) { K.BoxWidth = 241; }},
+                    TChangeCase{"BoxHeight", [](TFrameKey& K, TImage24&) { K.BoxHeight = 159; }},
+                    TChangeCase{"Zoom", [](TFrameKey& K, TImage24&) { K.Zoom = 3; }},
+                    TChangeCase{"Smooth", [](TFrameKey& K, TImage24&) { K.Smooth = true; }},
+                    TChangeCase{"NoCursorMark", [](TFrameKey& K, TImage24&) { K.Mark = TBoxMark::None; }},
+                    TChangeCase{"AnotherCursor", [](TFrameKey& K, TImage24&) { K.Cursor = 0x10013; }},
+                    TChangeCase{"CursorHidden", [](TFrameKey& K, TImage24&) { K.Cursor = 0; }},
+                    TChangeCase{"CursorElsewhere", [](TFrameKey& K, TImage24&) { K.CursorAt.Y += 1; }},
+                    TChangeCase{"CentreBox",
+                                [](TFrameKey& K, TImage24&) {
+                                    K.Box = TRect{120, 78, 126, 84};
+                                }},
+                    TChangeCase{"BoxPen", [](TFrameKey& K, TImage24&) { K.BoxPen = 0xFFFF00; }}),
     [](const testing::TestParamInfo<TChangeCase>& Info) { return Info.param.Name; });
 
 TEST(FrameMemory, IgnoresTheRowPadding) {

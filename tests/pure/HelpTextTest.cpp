@@ -36,8 +36,7 @@ TEST_P(HelpTextHotKeyText, Holds) {
     EXPECT_EQ(HotKeyText(R.Modifiers, R.Key), R.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HelpTextHotKeyText,
-                         ::testing::ValuesIn(kHotKeyText), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, HelpTextHotKeyText, ::testing::ValuesIn(kHotKeyText), test::CaseName());
 
 struct HotKeyToShortCutRow {
     uint32_t Modifiers, Key;
@@ -45,8 +44,8 @@ struct HotKeyToShortCutRow {
 };
 
 const HotKeyToShortCutRow kHotKeyToShortCut[] = {
-    {6, 'P', 0x6050}, {1, 0x2C, 0x2C + 0x8000}, {0, 0x1B, 0},     {15, 'A', 0xE041},
-    {0, 0x7B, 0x7B},  {8, '5', 0x35},           {2, 0x7C, 0},     {0x4006, 'B', 0x6042},
+    {6, 'P', 0x6050}, {1, 0x2C, 0x2C + 0x8000}, {0, 0x1B, 0}, {15, 'A', 0xE041},
+    {0, 0x7B, 0x7B},  {8, '5', 0x35},           {2, 0x7C, 0}, {0x4006, 'B', 0x6042},
 };
 
 class HelpTextHotKeyToShortCut : public ::testing::TestWithParam<HotKeyToShortCutRow> {};
@@ -56,8 +55,7 @@ TEST_P(HelpTextHotKeyToShortCut, Holds) {
     EXPECT_EQ(HotKeyToShortCut(R.Modifiers, R.Key), R.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HelpTextHotKeyToShortCut,
-                         ::testing::ValuesIn(kHotKeyToShortCut), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, HelpTextHotKeyToShortCut, ::testing::ValuesIn(kHotKeyToShortCut), test::CaseName());
 
 using TRows = std::array<std::string, kHelpRowCount>;
 
@@ -74,44 +72,39 @@ const ComposeCase kRowsAsComposedAtStartUp[] = {
      1024,
      true,
      std::nullopt,
-     {"  Ctrl+Shift+P :  Пауза / продолжить", "  Ctrl+Shift+B :  Обе линии",
-      "  Ctrl+Shift+H :  Горизонтальная линия", "  Ctrl+Shift+V :  Вертикальная линия",
-      "  Ctrl+Shift+R :  Режим чтения", "  Esc :  Закрыть"}},
+     {"  Ctrl+Shift+P :  Пауза / продолжить", "  Ctrl+Shift+B :  Обе линии", "  Ctrl+Shift+H :  Горизонтальная линия",
+      "  Ctrl+Shift+V :  Вертикальная линия", "  Ctrl+Shift+R :  Режим чтения", "  Esc :  Закрыть"}},
     {"1023 wide: narrow separators",
      1023,
      true,
      std::nullopt,
-     {"  Ctrl+Shift+P: Пауза / продолжить", "  Ctrl+Shift+B: Обе линии",
-      "  Ctrl+Shift+H: Горизонтальная линия", "  Ctrl+Shift+V: Вертикальная линия",
-      "  Ctrl+Shift+R: Режим чтения", "  Esc: Закрыть"}},
+     {"  Ctrl+Shift+P: Пауза / продолжить", "  Ctrl+Shift+B: Обе линии", "  Ctrl+Shift+H: Горизонтальная линия",
+      "  Ctrl+Shift+V: Вертикальная линия", "  Ctrl+Shift+R: Режим чтения", "  Esc: Закрыть"}},
     {"Esc not registered",
      1920,
      false,
      std::nullopt,
-     {"  Ctrl+Shift+P :  Пауза / продолжить", "  Ctrl+Shift+B :  Обе линии",
-      "  Ctrl+Shift+H :  Горизонтальная линия", "  Ctrl+Shift+V :  Вертикальная линия",
-      "  Ctrl+Shift+R :  Режим чтения", "  Select \"Vevide Daredevor\" again to close"}},
+     {"  Ctrl+Shift+P :  Пауза / продолжить", "  Ctrl+Shift+B :  Обе линии", "  Ctrl+Shift+H :  Горизонтальная линия",
+      "  Ctrl+Shift+V :  Вертикальная линия", "  Ctrl+Shift+R :  Режим чтения",
+      "  Select \"Vevide Daredevor\" again to close"}},
     {"position 11 holds Alt+F9",
      1920,
      true,
      std::string("Alt+F9"),
-     {"  Alt+F9 :  Пауза / продолжить", "  Ctrl+Shift+B :  Обе линии",
-      "  Ctrl+Shift+H :  Горизонтальная линия", "  Ctrl+Shift+V :  Вертикальная линия",
-      "  Ctrl+Shift+R :  Режим чтения", "  Esc :  Закрыть"}},
+     {"  Alt+F9 :  Пауза / продолжить", "  Ctrl+Shift+B :  Обе линии", "  Ctrl+Shift+H :  Горизонтальная линия",
+      "  Ctrl+Shift+V :  Вертикальная линия", "  Ctrl+Shift+R :  Режим чтения", "  Esc :  Закрыть"}},
     {"position 11 a quoted single blank, narrow",
      800,
      true,
      std::string(" "),
-     {"   : Пауза / продолжить", "  Ctrl+Shift+B: Обе линии",
-      "  Ctrl+Shift+H: Горизонтальная линия", "  Ctrl+Shift+V: Вертикальная линия",
-      "  Ctrl+Shift+R: Режим чтения", "  Esc: Закрыть"}},
+     {"   : Пауза / продолжить", "  Ctrl+Shift+B: Обе линии", "  Ctrl+Shift+H: Горизонтальная линия",
+      "  Ctrl+Shift+V: Вертикальная линия", "  Ctrl+Shift+R: Режим чтения", "  Esc: Закрыть"}},
     {"position 11 in Cyrillic is kept as it is",
      1024,
      true,
      std::string("Пробел"),
-     {"  Пробел :  Пауза / продолжить", "  Ctrl+Shift+B :  Обе линии",
-      "  Ctrl+Shift+H :  Горизонтальная линия", "  Ctrl+Shift+V :  Вертикальная линия",
-      "  Ctrl+Shift+R :  Режим чтения", "  Esc :  Закрыть"}},
+     {"  Пробел :  Пауза / продолжить", "  Ctrl+Shift+B :  Обе линии", "  Ctrl+Shift+H :  Горизонтальная линия",
+      "  Ctrl+Shift+V :  Вертикальная линия", "  Ctrl+Shift+R :  Режим чтения", "  Esc :  Закрыть"}},
 };
 
 class HelpTextRowsAsComposedAtStartUp : public ::testing::TestWithParam<ComposeCase> {};
@@ -123,8 +116,8 @@ TEST_P(HelpTextRowsAsComposedAtStartUp, Holds) {
     EXPECT_EQ(Texts.PauseRowText, C.Expected[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HelpTextRowsAsComposedAtStartUp,
-                         ::testing::ValuesIn(kRowsAsComposedAtStartUp), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, HelpTextRowsAsComposedAtStartUp, ::testing::ValuesIn(kRowsAsComposedAtStartUp),
+                         test::CaseName());
 
 struct LayoutCase {
     const char* Name;
@@ -145,12 +138,10 @@ constexpr std::array<bool, 6> First{true, false, false, false, false, false};
 const std::string WideTail =
     "   |   Ctrl+Shift+B :  Обе линии   |   Ctrl+Shift+H :  Горизонтальная линия"
     "   |   Ctrl+Shift+V :  Вертикальная линия   |   Ctrl+Shift+R :  Режим чтения";
-const std::string WideJoined0 =
-    "Ctrl+Shift+P :  Пауза / продолжить" + WideTail + "   |   Esc :  Закрыть";
+const std::string WideJoined0 = "Ctrl+Shift+P :  Пауза / продолжить" + WideTail + "   |   Esc :  Закрыть";
 
 const LayoutCase kLayoutPerMode[] = {
-    {"wide, mode 0: one centred bold line", 0, 1024, true, std::nullopt, WideJoined0, C, true,
-     First},
+    {"wide, mode 0: one centred bold line", 0, 1024, true, std::nullopt, WideJoined0, C, true, First},
     {"wide, mode 3: without the pause entry", 3, 1920, true, std::nullopt,
      "Ctrl+Shift+B :  Обе линии   |   Ctrl+Shift+H :  Горизонтальная линия"
      "   |   Ctrl+Shift+V :  Вертикальная линия   |   Ctrl+Shift+R :  Режим чтения"
@@ -165,43 +156,38 @@ const LayoutCase kLayoutPerMode[] = {
      "Ctrl+Shift+B: Обе линии  |  Ctrl+Shift+H: Горизонтальная линия"
      "  |  Ctrl+Shift+V: Вертикальная линия  |  Ctrl+Shift+R: Режим чтения  |  Esc: Закрыть",
      C, false, First},
-    {"wide, mode 2: six left-aligned rows", 2, 1920, true, std::nullopt,
-     "  Ctrl+Shift+P :  Пауза / продолжить", L, true, All},
+    {"wide, mode 2: six left-aligned rows", 2, 1920, true, std::nullopt, "  Ctrl+Shift+P :  Пауза / продолжить", L,
+     true, All},
     {"narrow, mode 1: the row keeps its blanks and stays bold", 1, 800, true, std::nullopt,
      "  Ctrl+Shift+P: Пауза / продолжить", L, true, All},
     {"mode 7: laid out as mode 2 but only row 0 shown", 7, 1920, true, std::nullopt,
      "  Ctrl+Shift+P :  Пауза / продолжить", L, true, First},
-    {"position 11 a single blank, mode 0: the line begins with the colon", 0, 1920, true,
-     std::string(" "), ":  Пауза / продолжить" + WideTail + "   |   Esc :  Закрыть", C, true,
-     First},
+    {"position 11 a single blank, mode 0: the line begins with the colon", 0, 1920, true, std::string(" "),
+     ":  Пауза / продолжить" + WideTail + "   |   Esc :  Закрыть", C, true, First},
     {"Esc not registered, mode 0: the hint ends the line", 0, 1920, false, std::nullopt,
-     "Ctrl+Shift+P :  Пауза / продолжить" + WideTail +
-         "   |   Select \"Vevide Daredevor\" again to close",
-     C, true, First},
-    {"position 11 with trailing control characters", 2, 1920, true, std::string("F5\t"),
-     "  F5\t :  Пауза / продолжить", L, true, All},
+     "Ctrl+Shift+P :  Пауза / продолжить" + WideTail + "   |   Select \"Vevide Daredevor\" again to close", C, true,
+     First},
+    {"position 11 with trailing control characters", 2, 1920, true, std::string("F5\t"), "  F5\t :  Пауза / продолжить",
+     L, true, All},
 };
 
 class HelpTextLayoutPerMode : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(HelpTextLayoutPerMode, Holds) {
     const LayoutCase& Case = GetParam();
-    const THelpRowTexts Texts =
-        ComposeHelpRows(Case.MinScreenWidth, Case.EscRegistered, Case.PauseKey);
+    const THelpRowTexts Texts = ComposeHelpRows(Case.MinScreenWidth, Case.EscRegistered, Case.PauseKey);
     // The layout reads the rows as they are now; in modes 0 and 3 row 0 already holds the
     // joined line from an earlier layout, which must not leak into the new one.
     TRows Current = Texts.Rows;
     Current[0] = "stale joined line";
-    const THelpLayout Layout =
-        LayoutHelpRows(Case.Mode, Case.MinScreenWidth, Texts.PauseRowText, Current);
+    const THelpLayout Layout = LayoutHelpRows(Case.Mode, Case.MinScreenWidth, Texts.PauseRowText, Current);
     EXPECT_EQ(Layout.Row0Caption, Case.Row0);
     EXPECT_EQ(Layout.Row0Alignment, Case.Alignment);
     EXPECT_EQ(Layout.Row0Bold, Case.Bold);
     EXPECT_EQ(Layout.Visible, Case.Visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HelpTextLayoutPerMode,
-                         ::testing::ValuesIn(kLayoutPerMode), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, HelpTextLayoutPerMode, ::testing::ValuesIn(kLayoutPerMode), test::CaseName());
 
 TEST(HelpText, TrimTakesOffBlanksAndControlCharacters) {
     EXPECT_EQ(TrimBlanks("\t\x01  abc d \r\n"), "abc d");
@@ -241,8 +227,7 @@ TEST_P(HelpTextPausedLabelLeft, Holds) {
     EXPECT_EQ(PausedLabelLeft(R.Mode, R.ClientWidth, ScaleAt(R.Dpi)), R.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HelpTextPausedLabelLeft,
-                         ::testing::ValuesIn(kPausedLabelLeft), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, HelpTextPausedLabelLeft, ::testing::ValuesIn(kPausedLabelLeft), test::CaseName());
 
 }  // namespace
 }  // namespace tq

@@ -8,7 +8,7 @@ namespace tq {
 namespace {
 
 TEST(HostText, ReadsWithinTheRecordOnly) {
-    const char quit[] = "TQQuitNow";           // with its NUL
+    const char quit[] = "TQQuitNow";  // with its NUL
     const char noNul[] = {'T', 'Q', 'P', 'a', 'u', 'C', 'o', 'n', 't', 'X'};
     const char early[] = "TQQ\0uitNow";
     const struct {

@@ -30,15 +30,14 @@ TEST_P(TickRefreshesTest, Decides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TickRefreshesTest,
-    ::testing::Values(
-        TRefreshCase{"StillFirstTick", false, 1, {100, 200}, {100, 200}, false},
-        TRefreshCase{"StillNinthTick", false, 9, {100, 200}, {100, 200}, false},
-        TRefreshCase{"StillTenthTick", false, 10, {100, 200}, {100, 200}, true},
-        TRefreshCase{"StillPastTenNoIdleRefresh", false, 11, {100, 200}, {100, 200}, false},
-        TRefreshCase{"ForcedStill", true, 3, {100, 200}, {100, 200}, true},
-        TRefreshCase{"MovedX", false, 3, {101, 200}, {100, 200}, true},
-        TRefreshCase{"MovedY", false, 3, {100, 199}, {100, 200}, true},
-        TRefreshCase{"FirstTickAfterStart", false, 1, {0, 0}, {-1, -1}, true}),
+    ::testing::Values(TRefreshCase{"StillFirstTick", false, 1, {100, 200}, {100, 200}, false},
+                      TRefreshCase{"StillNinthTick", false, 9, {100, 200}, {100, 200}, false},
+                      TRefreshCase{"StillTenthTick", false, 10, {100, 200}, {100, 200}, true},
+                      TRefreshCase{"StillPastTenNoIdleRefresh", false, 11, {100, 200}, {100, 200}, false},
+                      TRefreshCase{"ForcedStill", true, 3, {100, 200}, {100, 200}, true},
+                      TRefreshCase{"MovedX", false, 3, {101, 200}, {100, 200}, true},
+                      TRefreshCase{"MovedY", false, 3, {100, 199}, {100, 200}, true},
+                      TRefreshCase{"FirstTickAfterStart", false, 1, {0, 0}, {-1, -1}, true}),
     tq::test::CaseName());
 
 TEST(TickCountTest, CountsAndSettles) {
@@ -148,15 +147,14 @@ TEST_P(ModeTest, ShowsAndRaises) {
     EXPECT_EQ(RaisesMagnifier(C.Mode), C.Magnifier);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ModeTest,
-    ::testing::Values(TModeCase{"Horizontal", 0, {true, false}, {true, false}, false},
-                      TModeCase{"Vertical", 1, {false, true}, {false, true}, false},
-                      TModeCase{"Both", 2, {true, true}, {true, true}, false},
-                      TModeCase{"Reading", 3, {false, false}, {false, false}, true},
-                      TModeCase{"OutOfRange7", 7, {true, true}, {true, true}, false},
-                      TModeCase{"Negative", -1, {true, true}, {true, true}, false}),
-    tq::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, ModeTest,
+                         ::testing::Values(TModeCase{"Horizontal", 0, {true, false}, {true, false}, false},
+                                           TModeCase{"Vertical", 1, {false, true}, {false, true}, false},
+                                           TModeCase{"Both", 2, {true, true}, {true, true}, false},
+                                           TModeCase{"Reading", 3, {false, false}, {false, false}, true},
+                                           TModeCase{"OutOfRange7", 7, {true, true}, {true, true}, false},
+                                           TModeCase{"Negative", -1, {true, true}, {true, true}, false}),
+                         tq::test::CaseName());
 
 // ---- Readout -----------------------------------------------------------------------------------
 

@@ -27,9 +27,7 @@ namespace {
 // Failures name the table row rather than dump its bytes.
 template <class Case>
     requires requires(const Case& C) { C.Name; }
-void PrintTo(const Case& C, std::ostream* Out) {
-    *Out << C.Name;
-}
+void PrintTo(const Case& C, std::ostream* Out) { *Out << C.Name; }
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -147,9 +145,15 @@ TEST_P(CaptureGeometryFailures, FailCleanly) {
     const FailureCase& C = GetParam();
     const auto Call = [&] { (void)CaptureGeometry(C.Pointer, C.BoxWidth, C.BoxHeight, C.Zoom, C.Smooth); };
     switch (C.Kind) {
-        case FailureCase::Overflow: EXPECT_THROW(Call(), std::overflow_error); break;
-        case FailureCase::Length: EXPECT_THROW(Call(), std::length_error); break;
-        case FailureCase::Invalid: EXPECT_THROW(Call(), std::invalid_argument); break;
+        case FailureCase::Overflow:
+            EXPECT_THROW(Call(), std::overflow_error);
+            break;
+        case FailureCase::Length:
+            EXPECT_THROW(Call(), std::length_error);
+            break;
+        case FailureCase::Invalid:
+            EXPECT_THROW(Call(), std::invalid_argument);
+            break;
     }
 }
 
@@ -197,8 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{"OnePixelPastTheBottom", {600, 1040}, {0, 0, 1920, 1080}, TBounds{0, 0, 121, 80}},
                     CopyCase{"TopLeftCorner", {10, 5}, {0, 0, 1920, 1080}, TBounds{50, 35, 71, 46}},
                     CopyCase{"BottomRightCorner", {1919, 1079}, {0, 0, 1920, 1080}, TBounds{0, 0, 61, 41}},
-                    CopyCase{"NegativeDesktop", {-1270, -1020}, {-1280, -1024, 3200, 2104},
-                             TBounds{50, 36, 71, 45}},
+                    CopyCase{"NegativeDesktop", {-1270, -1020}, {-1280, -1024, 3200, 2104}, TBounds{50, 36, 71, 45}},
                     CopyCase{"WhollyOff", {-100, 500}, {0, 0, 1920, 1080}, std::nullopt},
                     CopyCase{"TouchingTheEdgeOnly", {-61, 500}, {0, 0, 1920, 1080}, std::nullopt},
                     CopyCase{"OneColumnOn", {-60, 500}, {0, 0, 1920, 1080}, TBounds{120, 0, 1, 81}}),
@@ -424,8 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkRowCase{"CursorBeatsCentreBox", true, false, false, 3, 6, TCaptureMark::CursorLater,
                     TBoxMark::CursorAtPoint},
         MarkRowCase{"PauseCross", false, false, true, 2, 2, TCaptureMark::PauseCross, TBoxMark::None},
-        MarkRowCase{"PauseCrossBeatsReadingCross", false, false, true, 3, 4, TCaptureMark::PauseCross,
-                    TBoxMark::None},
+        MarkRowCase{"PauseCrossBeatsReadingCross", false, false, true, 3, 4, TCaptureMark::PauseCross, TBoxMark::None},
         MarkRowCase{"ReadingCrossAtZoom4", false, false, false, 3, 4, TCaptureMark::ReadingCross, TBoxMark::None},
         MarkRowCase{"CentreBoxAtZoom5", false, false, false, 3, 5, TCaptureMark::None, TBoxMark::CentreBox},
         MarkRowCase{"PausedReadingZoom6", false, false, true, 3, 6, TCaptureMark::PauseCross, TBoxMark::CentreBox},
@@ -462,8 +464,8 @@ INSTANTIATE_TEST_SUITE_P(
                     VersionCase{"Windows98SE", {1, 4, 10, " A"}, 2},
                     VersionCase{"Windows98OtherLetter", {1, 4, 10, " B"}, 1},
                     VersionCase{"Windows98LowerCaseA", {1, 4, 10, " a"}, 1},
-                    VersionCase{"Windows98ShortText", {1, 4, 10, "A"}, 1},
-                    VersionCase{"WindowsMe", {1, 4, 90, ""}, 3}, VersionCase{"NineXOtherMinor", {1, 4, 3, ""}, -1},
+                    VersionCase{"Windows98ShortText", {1, 4, 10, "A"}, 1}, VersionCase{"WindowsMe", {1, 4, 90, ""}, 3},
+                    VersionCase{"NineXOtherMinor", {1, 4, 3, ""}, -1},
                     VersionCase{"NineXOtherMajor", {1, 5, 0, ""}, -1}, VersionCase{"NT351", {2, 3, 51, ""}, 4},
                     VersionCase{"NT4", {2, 4, 0, "Service Pack 6"}, 4}, VersionCase{"Windows2000", {2, 5, 0, ""}, 5},
                     VersionCase{"WindowsXP", {2, 5, 1, ""}, 6}, VersionCase{"Server2003", {2, 5, 2, ""}, 6},

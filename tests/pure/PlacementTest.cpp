@@ -67,14 +67,10 @@ struct MinScreenCase {
 
 const MinScreenCase kMinScreenSizeTakesWidthAndHeightEachByItself[] = {
     {"no monitor list: the primary screen", {1024, 768}, {}, {1024, 768}},
-    {"one monitor: the primary screen, not the list", {1280, 1024}, {{0, 0, 800, 600}},
-     {1280, 1024}},
-    {"from different monitors", {1920, 1200}, {{0, 0, 1920, 1200}, {1920, 0, 4480, 1080}},
-     {1920, 1080}},
-    {"a smaller second monitor", {800, 600}, {{0, 0, 800, 600}, {800, 0, 1440, 480}},
-     {640, 480}},
-    {"monitors at negative coordinates", {1920, 1080},
-     {{0, 0, 1920, 1080}, {-1280, -200, 0, 824}}, {1280, 1024}},
+    {"one monitor: the primary screen, not the list", {1280, 1024}, {{0, 0, 800, 600}}, {1280, 1024}},
+    {"from different monitors", {1920, 1200}, {{0, 0, 1920, 1200}, {1920, 0, 4480, 1080}}, {1920, 1080}},
+    {"a smaller second monitor", {800, 600}, {{0, 0, 800, 600}, {800, 0, 1440, 480}}, {640, 480}},
+    {"monitors at negative coordinates", {1920, 1080}, {{0, 0, 1920, 1080}, {-1280, -200, 0, 824}}, {1280, 1024}},
 };
 
 class PlacementMinScreenSizeTakesWidthAndHeightEachByItself : public ::testing::TestWithParam<MinScreenCase> {};
@@ -133,18 +129,15 @@ const SizeCase kMagnifierSizePerModeAndDpi[] = {
     {"mode 0: a strip as wide as the monitor", 0, 96, 240, kFullHd, 40, {1920, 154}, 37},
     {"mode 3: sized as mode 0", 3, 96, 240, kFullHd, 40, {1920, 154}, 37},
     {"mode 0, 480", 0, 96, 480, kFullHd, 40, {1920, 394}, 37},
-    {"mode 1: a column as high as the monitor less the taskbar", 1, 96, 240, kFullHd, 40,
-     {244, 1040}, 120},
+    {"mode 1: a column as high as the monitor less the taskbar", 1, 96, 240, kFullHd, 40, {244, 1040}, 120},
     {"mode 7: sized as mode 2", 7, 96, 240, kFullHd, 40, {244, 284}, 120},
     {"mode -1: sized as mode 2", -1, 96, 240, kFullHd, 40, {244, 284}, 120},
-    {"144 dpi, mode 2, limits that do not apply", 2, 144, 240, {0, 0, 3840, 2160}, 0,
-     {366, 426}, 180},
+    {"144 dpi, mode 2, limits that do not apply", 2, 144, 240, {0, 0, 3840, 2160}, 0, {366, 426}, 180},
     {"144 dpi, mode 0", 0, 144, 240, {0, 0, 3840, 2160}, 0, {3840, 231}, 56},
     {"144 dpi, mode 1", 1, 144, 240, {0, 0, 3840, 2160}, 60, {366, 2100}, 180},
     {"smallest monitor 400 wide, mode 2", 2, 96, 240, {0, 0, 400, 1080}, 0, {150, 284}, 120},
     {"smallest monitor 400 wide, mode 1", 1, 96, 240, {0, 0, 400, 1080}, 0, {150, 1080}, 120},
-    {"on a second monitor at negative coordinates", 0, 96, 240, {-1280, 0, 0, 1024}, 0,
-     {1280, 154}, 37},
+    {"on a second monitor at negative coordinates", 0, 96, 240, {-1280, 0, 0, 1024}, 0, {1280, 154}, 37},
 };
 
 class PlacementMagnifierSizePerModeAndDpi : public ::testing::TestWithParam<SizeCase> {};
@@ -153,15 +146,14 @@ TEST_P(PlacementMagnifierSizePerModeAndDpi, Holds) {
     const SizeCase& C = GetParam();
     const int32_t Width = C.Monitor.Right - C.Monitor.Left;
     const int32_t Height = C.Monitor.Bottom - C.Monitor.Top;
-    const TMagnifierMetrics Metrics{C.PanelSize, C.Taskbar, MaxPanelWidth(Width),
-                                    MaxPanelHeight(Height, C.Taskbar)};
+    const TMagnifierMetrics Metrics{C.PanelSize, C.Taskbar, MaxPanelWidth(Width), MaxPanelHeight(Height, C.Taskbar)};
     const TScaleFn Scale = ScaleAt(C.Dpi);
     EXPECT_EQ(MagnifierSize(C.Mode, Width + 1, Height + 1, Metrics, Scale), C.Expected);
     EXPECT_EQ(InfoPanelHeight(C.Mode, Scale), C.ExpectedInfoHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlacementMagnifierSizePerModeAndDpi,
-                         ::testing::ValuesIn(kMagnifierSizePerModeAndDpi), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, PlacementMagnifierSizePerModeAndDpi, ::testing::ValuesIn(kMagnifierSizePerModeAndDpi),
+                         test::CaseName());
 
 struct PlaceCase {
     const char* Name;
@@ -173,41 +165,48 @@ struct PlaceCase {
     TBounds Expected;
 };
 
-constexpr TSize Box{244, 284};     // home (1676, 756)
-constexpr TSize Strip{1920, 154};  // home (0, 886)
-constexpr TSize Column{244, 1040}; // home (1676, 0)
+constexpr TSize Box{244, 284};      // home (1676, 756)
+constexpr TSize Strip{1920, 154};   // home (0, 886)
+constexpr TSize Column{244, 1040};  // home (1676, 0)
 
 const PlaceCase kHomeOrTheMonitorsTopLeftCorner[] = {
     {"box, pointer far away", 2, {100, 100}, kFullHd, Box, 40, {1676, 756, 244, 284}},
-    {"box, exactly 50 left of and above home", 2, {1626, 706}, kFullHd, Box, 40,
-     {0, 0, 244, 284}},
+    {"box, exactly 50 left of and above home", 2, {1626, 706}, kFullHd, Box, 40, {0, 0, 244, 284}},
     {"box, 51 left of home", 2, {1625, 800}, kFullHd, Box, 40, {1676, 756, 244, 284}},
-    {"box, 50 right of and below home's far edges", 2, {1970, 1090}, kFullHd, Box, 40,
-     {0, 0, 244, 284}},
-    {"box, 51 right of home's far edge", 2, {1971, 900}, kFullHd, Box, 40,
-     {1676, 756, 244, 284}},
+    {"box, 50 right of and below home's far edges", 2, {1970, 1090}, kFullHd, Box, 40, {0, 0, 244, 284}},
+    {"box, 51 right of home's far edge", 2, {1971, 900}, kFullHd, Box, 40, {1676, 756, 244, 284}},
     {"box, 51 above home", 2, {1800, 705}, kFullHd, Box, 40, {1676, 756, 244, 284}},
     {"mode 7 is placed as the box", 7, {1800, 900}, kFullHd, Box, 40, {0, 0, 244, 284}},
-    {"strip, pointer near the bottom: to the top edge", 0, {500, 900}, kFullHd, Strip, 40,
-     {0, 0, 1920, 154}},
-    {"strip, pointer in the middle: stays", 0, {500, 300}, kFullHd, Strip, 40,
-     {0, 886, 1920, 154}},
+    {"strip, pointer near the bottom: to the top edge", 0, {500, 900}, kFullHd, Strip, 40, {0, 0, 1920, 154}},
+    {"strip, pointer in the middle: stays", 0, {500, 300}, kFullHd, Strip, 40, {0, 886, 1920, 154}},
     {"strip, exactly 50 above home", 0, {500, 836}, kFullHd, Strip, 40, {0, 0, 1920, 154}},
     {"strip, 51 above home", 0, {500, 835}, kFullHd, Strip, 40, {0, 886, 1920, 154}},
     {"reading strip, near home", 3, {10, 1079}, kFullHd, Strip, 40, {0, 0, 1920, 154}},
-    {"strip whose home is the monitor's top stays", 0, {1000, 100}, {0, 0, 1920, 194},
-     {1000, 154}, 40, {920, 0, 1000, 154}},
-    {"column, pointer near the right edge: to the left edge", 1, {1800, 500}, kFullHd,
-     Column, 40, {0, 0, 244, 1040}},
-    {"column, exactly 50 left of home", 1, {1626, 500}, kFullHd, Column, 40,
-     {0, 0, 244, 1040}},
+    {"strip whose home is the monitor's top stays",
+     0,
+     {1000, 100},
+     {0, 0, 1920, 194},
+     {1000, 154},
+     40,
+     {920, 0, 1000, 154}},
+    {"column, pointer near the right edge: to the left edge", 1, {1800, 500}, kFullHd, Column, 40, {0, 0, 244, 1040}},
+    {"column, exactly 50 left of home", 1, {1626, 500}, kFullHd, Column, 40, {0, 0, 244, 1040}},
     {"column, 51 left of home", 1, {1625, 500}, kFullHd, Column, 40, {1676, 0, 244, 1040}},
-    {"column whose home is the monitor's left stays", 1, {75, 300}, {0, 0, 150, 600},
-     {150, 300}, 40, {0, 260, 150, 300}},
-    {"box on a monitor at negative coordinates", 2, {-100, 800}, {-1280, 0, 0, 1024}, Box, 0,
-     {-1280, 0, 244, 284}},
-    {"box on a monitor at negative coordinates, far", 2, {-1000, 100}, {-1280, 0, 0, 1024},
-     Box, 0, {-244, 740, 244, 284}},
+    {"column whose home is the monitor's left stays",
+     1,
+     {75, 300},
+     {0, 0, 150, 600},
+     {150, 300},
+     40,
+     {0, 260, 150, 300}},
+    {"box on a monitor at negative coordinates", 2, {-100, 800}, {-1280, 0, 0, 1024}, Box, 0, {-1280, 0, 244, 284}},
+    {"box on a monitor at negative coordinates, far",
+     2,
+     {-1000, 100},
+     {-1280, 0, 0, 1024},
+     Box,
+     0,
+     {-244, 740, 244, 284}},
 };
 
 class PlacementHomeOrTheMonitorsTopLeftCorner : public ::testing::TestWithParam<PlaceCase> {};

@@ -70,7 +70,9 @@ const SplitCase kSplitCases[] = {
     {"empty_quotes_inside_word_dropped", "prog a\"\"b", {"ab"}},
     {"unclosed_quote_runs_to_end", "prog \"a b", {"a b"}},
     {"empty_quotes_at_end_end_the_count", "prog a \"\"", {"a"}},
-    {"utf8_word_verbatim", "prog \xd0\x9f\xd0\xb0\xd1\x83\xd0\xb7\xd0\xb0", {"\xd0\x9f\xd0\xb0\xd1\x83\xd0\xb7\xd0\xb0"}},
+    {"utf8_word_verbatim",
+     "prog \xd0\x9f\xd0\xb0\xd1\x83\xd0\xb7\xd0\xb0",
+     {"\xd0\x9f\xd0\xb0\xd1\x83\xd0\xb7\xd0\xb0"}},
 };
 
 TEST(SplitCommandLine, SplitsLikeThePlatform) {

@@ -55,8 +55,7 @@ TTestImage Gray(int32_t Width, int32_t Height, const std::vector<int>& Values) {
 void FillRandom(const TTestImage& Image, std::mt19937& Random) {
     std::uniform_int_distribution<int> byte(0, 255);
     for (int32_t y = 0; y < Image.View.Height; ++y)
-        for (int32_t k = 0; k < 3 * Image.View.Width; ++k)
-            Image.View.Row(y)[k] = static_cast<uint8_t>(byte(Random));
+        for (int32_t k = 0; k < 3 * Image.View.Width; ++k) Image.View.Row(y)[k] = static_cast<uint8_t>(byte(Random));
 }
 
 struct TImplementation {
@@ -67,8 +66,7 @@ const TImplementation kImplementations[] = {{"Fast", SmoothResize}, {"Reference"
 
 class SmoothResizeBoth : public testing::TestWithParam<TImplementation> {};
 
-INSTANTIATE_TEST_SUITE_P(, SmoothResizeBoth, testing::ValuesIn(kImplementations),
-                         tq::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(, SmoothResizeBoth, testing::ValuesIn(kImplementations), tq::test::CaseName());
 
 TEST_P(SmoothResizeBoth, WorkedExampleTwoByTwoEnlargedByTwo) {
     TTestImage source(2, 2);
@@ -87,8 +85,7 @@ TEST_P(SmoothResizeBoth, WorkedExampleTwoByTwoEnlargedByTwo) {
         {{60, 200, 90}, {157, 227, 172}, {255, 255, 255}, {255, 255, 255}},
     };
     for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(dest.Pixel(x, y), expected[y][x]) << "pixel " << x << "," << y;
+        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(dest.Pixel(x, y), expected[y][x]) << "pixel " << x << "," << y;
 }
 
 struct TGrayCase {
@@ -167,9 +164,8 @@ struct TEmptyCase {
 
 TEST_P(SmoothResizeBoth, ImagesWithoutPixelsWriteNothing) {
     const TEmptyCase cases[] = {
-        {"SourceWithoutWidth", 0, 4, 3, 3},  {"SourceWithoutHeight", 4, 0, 3, 3},
-        {"DestWithoutWidth", 3, 3, 0, 6},    {"DestWithoutHeight", 3, 3, 6, 0},
-        {"NegativeSourceWidth", -5, 3, 3, 3}, {"NegativeDestHeight", 3, 3, 3, -2},
+        {"SourceWithoutWidth", 0, 4, 3, 3}, {"SourceWithoutHeight", 4, 0, 3, 3},  {"DestWithoutWidth", 3, 3, 0, 6},
+        {"DestWithoutHeight", 3, 3, 6, 0},  {"NegativeSourceWidth", -5, 3, 3, 3}, {"NegativeDestHeight", 3, 3, 3, -2},
     };
     for (const TEmptyCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -254,30 +250,27 @@ TEST(SmoothResizeFast, EqualsReferenceForEveryWholeZoomAndEveryRowTail) {
     // 3 * width runs through every remainder modulo 16 and 32 as the width does.
     std::mt19937 random(1);
     for (int32_t zoom = 1; zoom <= 16; ++zoom)
-        for (int32_t width = 1; width <= 33; ++width)
-            ExpectSameAsReference({width, 5, width * zoom, 5 * zoom}, random);
+        for (int32_t width = 1; width <= 33; ++width) ExpectSameAsReference({width, 5, width * zoom, 5 * zoom}, random);
 }
 
 TEST(SmoothResizeFast, EqualsReferenceForTheMagnifierSizes) {
     std::mt19937 random(2);
     const TShape shapes[] = {
-        {121, 81, 242, 162}, {241, 201, 482, 402}, {959, 57, 1918, 114},
+        {121, 81, 242, 162},   {241, 201, 482, 402},  {959, 57, 1918, 114},
         {1281, 57, 3843, 171}, {1281, 57, 5124, 228}, {61, 41, 488, 328},
     };
-    for (const TShape& shape : shapes)
-        ExpectSameAsReference(shape, random);
+    for (const TShape& shape : shapes) ExpectSameAsReference(shape, random);
 }
 
 TEST(SmoothResizeFast, EqualsReferenceForOtherScales) {
     std::mt19937 random(3);
     const TShape shapes[] = {
-        {10, 10, 25, 17},  {7, 3, 100, 9},   {40, 30, 13, 7},   {40, 30, 39, 29},  {5, 5, 5, 12},
-        {5, 5, 12, 5},     {17, 9, 16, 40},  {9, 17, 40, 16},   {3, 100, 7, 3},    {100, 3, 3, 7},
-        {1, 1, 31, 1},     {1, 1, 1, 31},    {33, 1, 1, 1},     {1, 33, 1, 1},     {2, 2, 1, 1},
-        {64, 48, 96, 72},  {96, 72, 64, 48}, {13, 11, 47, 53},  {640, 3, 641, 3}, {641, 3, 640, 4},
+        {10, 10, 25, 17}, {7, 3, 100, 9},   {40, 30, 13, 7},  {40, 30, 39, 29}, {5, 5, 5, 12},
+        {5, 5, 12, 5},    {17, 9, 16, 40},  {9, 17, 40, 16},  {3, 100, 7, 3},   {100, 3, 3, 7},
+        {1, 1, 31, 1},    {1, 1, 1, 31},    {33, 1, 1, 1},    {1, 33, 1, 1},    {2, 2, 1, 1},
+        {64, 48, 96, 72}, {96, 72, 64, 48}, {13, 11, 47, 53}, {640, 3, 641, 3}, {641, 3, 640, 4},
     };
-    for (const TShape& shape : shapes)
-        ExpectSameAsReference(shape, random);
+    for (const TShape& shape : shapes) ExpectSameAsReference(shape, random);
     std::uniform_int_distribution<int32_t> size(1, 70);
     for (int i = 0; i < 300; ++i)
         ExpectSameAsReference({size(random), size(random), size(random), size(random)}, random);

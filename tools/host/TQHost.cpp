@@ -83,8 +83,8 @@ int Send(const wchar_t* text) {
     }
     COPYDATASTRUCT record{0, static_cast<DWORD>(narrow.size() + 1), narrow.data()};
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(target, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record), SMTO_ABORTIFHUNG, tq::kSendTimeoutMs,
-                             &result)) {
+    if (!SendMessageTimeoutW(target, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record), SMTO_ABORTIFHUNG,
+                             tq::kSendTimeoutMs, &result)) {
         std::fprintf(stderr, "TQHost: the crosshair did not answer\n");
         return 1;
     }
@@ -100,8 +100,7 @@ long Number(const wchar_t* text) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: TQHost listen [SECONDS] [--hang-after N [--hang-for SECONDS]] | TQHost send TEXT\n");
+    std::fprintf(stderr, "usage: TQHost listen [SECONDS] [--hang-after N [--hang-for SECONDS]] | TQHost send TEXT\n");
     return 2;
 }
 
@@ -128,4 +127,3 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wcscmp(argv[1], L"send") == 0) return Send(argv[2]);
     return Usage();
 }
-

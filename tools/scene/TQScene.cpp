@@ -164,8 +164,10 @@ Rgb PhotoPixel(double U, double V, int X, int Y) {
         C = Mix(Rgb{58, 96, 38}, Rgb{128, 156, 60}, Grass);
         C = Mix(C, Rgb{34, 58, 26}, (V - Shore) * 2.0);
         const double Flower = Hash(X, Y, 83);
-        if (Flower > 0.994) C = Rgb{250, 222, 60};
-        else if (Flower > 0.990) C = Rgb{240, 240, 250};
+        if (Flower > 0.994)
+            C = Rgb{250, 222, 60};
+        else if (Flower > 0.990)
+            C = Rgb{240, 240, 250};
     }
     // Firs on the left shore: a stack of widening triangles each.
     const double Firs[][3] = {{0.06, 0.50, 0.05}, {0.11, 0.56, 0.07}, {0.17, 0.53, 0.055}, {0.90, 0.58, 0.06}};
@@ -196,11 +198,11 @@ public:
     HFONT Font(int Points, bool Bold, const wchar_t* Face = L"Tahoma", bool Italic = false) {
         for (const auto& F : FFonts)
             if (F.Points == Points && F.Bold == Bold && F.Italic == Italic && F.Face == Face) return F.Handle.get();
-        HFONT Handle = ThrowIfNull(CreateFontW(-MulDiv(Points, FDpi, 72), 0, 0, 0, Bold ? FW_BOLD : FW_NORMAL,
-                                               Italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                               CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                                               Monospaced(Face) ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH, Face),
-                                   "CreateFont");
+        HFONT Handle = ThrowIfNull(
+            CreateFontW(-MulDiv(Points, FDpi, 72), 0, 0, 0, Bold ? FW_BOLD : FW_NORMAL, Italic, FALSE, FALSE,
+                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                        Monospaced(Face) ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH, Face),
+            "CreateFont");
         FFonts.push_back({Points, Bold, Italic, Face, unique_font(Handle)});
         return Handle;
     }
@@ -317,7 +319,8 @@ RECT DrawWindow(Place& L, int X, int Y, int W, int H, const std::wstring& Title,
     DrawEdge(P.Dc(), &Outer, EDGE_RAISED, BF_RECT);
     const int Inset = P.S(3);
     RECT Title_{Outer.left + Inset, Outer.top + Inset, Outer.right - Inset, Outer.top + Inset + P.S(22)};
-    const Rgb From = Active ? Rgb{10, 36, 106} : Rgb{128, 128, 128}, To = Active ? Rgb{90, 150, 220} : Rgb{192, 192, 192};
+    const Rgb From = Active ? Rgb{10, 36, 106} : Rgb{128, 128, 128},
+              To = Active ? Rgb{90, 150, 220} : Rgb{192, 192, 192};
     const int Tw = Title_.right - Title_.left;
     P.Pixels(Title_, L.Clip, [&](int Px, int) { return Pack(Mix(From, To, double(Px) / Tw)); });
     P.Text(Title_.left + P.S(6), Title_.top + P.S(4), Title, P.Font(8, true), kWhite);
@@ -327,7 +330,8 @@ RECT DrawWindow(Place& L, int X, int Y, int W, int H, const std::wstring& Title,
         const int Right = Title_.right - Gap - I * (B + Gap) - (I > 0 ? Gap : 0);
         RECT Button{Right - B, Title_.top + P.S(3), Right, Title_.top + P.S(3) + P.S(14)};
         DrawFrameControl(P.Dc(), &Button, DFC_BUTTON, DFCS_BUTTONPUSH);
-        const int X0 = Button.left + P.S(4), Y0 = Button.top + P.S(3), X1 = Button.right - P.S(5), Y1 = Button.bottom - P.S(4);
+        const int X0 = Button.left + P.S(4), Y0 = Button.top + P.S(3), X1 = Button.right - P.S(5),
+                  Y1 = Button.bottom - P.S(4);
         if (I == 0) {  // close: two crossing strokes two pixels wide
             for (int D = 0; D < 2; ++D) {
                 P.Line(X0 + D, Y0, X1 + D, Y1 + 1, kBlack);
@@ -371,7 +375,8 @@ void DrawIcon(Place& L, int X, int Y, int Kind, const std::wstring& Caption) {
         default:  // a waste bin with ribs
             P.Polygon({Pt(7, 8), Pt(25, 8), Pt(23, 30), Pt(9, 30)}, 0xC8D0D8, 0x404850);
             P.Fill(L.At(5, 5, 22, 3), 0x8890A0);
-            for (int Rib = 0; Rib < 3; ++Rib) P.Line(L.X(X + 12 + Rib * 4), L.Y(Y + 11), L.X(X + 12 + Rib * 4), L.Y(Y + 28), 0x607080);
+            for (int Rib = 0; Rib < 3; ++Rib)
+                P.Line(L.X(X + 12 + Rib * 4), L.Y(Y + 11), L.X(X + 12 + Rib * 4), L.Y(Y + 28), 0x607080);
             break;
     }
     HFONT Font = P.Font(8, false);
@@ -427,9 +432,9 @@ void DrawNotes(Place& L) {
         int Points;
         bool Bold;
     };
-    static constexpr Sample kSamples[] = {{6, false}, {6, true}, {7, false}, {7, true}, {8, false}, {8, true},
-                                          {9, false}, {9, true}, {10, false}, {10, true}, {12, false}, {12, true},
-                                          {16, false}, {16, true}, {22, true}};
+    static constexpr Sample kSamples[] = {{6, false},  {6, true},  {7, false},  {7, true},   {8, false},
+                                          {8, true},   {9, false}, {9, true},   {10, false}, {10, true},
+                                          {12, false}, {12, true}, {16, false}, {16, true},  {22, true}};
     int Y = Page.top + P.S(8);
     for (const Sample& S : kSamples) {
         HFONT Font = P.Font(S.Points, S.Bold);
@@ -482,7 +487,8 @@ void DrawNotes(Place& L) {
     P.Line(Edit.left + P.S(5) + Ew + 1, Edit.top + P.S(3), Edit.left + P.S(5) + Ew + 1, Edit.bottom - P.S(3), kBlack);
     RECT Track = L.At(Gx + 12, Gy + 214, 220, 4);
     DrawEdge(P.Dc(), &Track, EDGE_SUNKEN, BF_RECT);
-    for (int T = 0; T <= 10; ++T) P.Line(L.X(Gx + 16 + T * 21), L.Y(Gy + 226), L.X(Gx + 16 + T * 21), L.Y(Gy + 231), kText);
+    for (int T = 0; T <= 10; ++T)
+        P.Line(L.X(Gx + 16 + T * 21), L.Y(Gy + 226), L.X(Gx + 16 + T * 21), L.Y(Gy + 231), kText);
     RECT Knob = L.At(Gx + 100, Gy + 205, 11, 21);
     DrawFrameControl(P.Dc(), &Knob, DFC_BUTTON, DFCS_BUTTONPUSH);
     RECT Progress = L.At(Gx + 12, Gy + 244, 220, 18);
@@ -553,7 +559,10 @@ void DrawRuler(Place& L) {
         const POINT Q = At(40 + I * 100, 220);
         RECT R{Q.x, Q.y, Q.x + 80, Q.y + 60};
         P.Pixels(R, L.Clip, [I](int X, int Y) {
-            const bool On = I == 0 ? (X + Y) % 2 == 0 : I == 1 ? Y % 2 == 0 : I == 2 ? X % 2 == 0 : (X / 2 + Y / 2) % 2 == 0;
+            const bool On = I == 0   ? (X + Y) % 2 == 0
+                            : I == 1 ? Y % 2 == 0
+                            : I == 2 ? X % 2 == 0
+                                     : (X / 2 + Y / 2) % 2 == 0;
             return On ? 0x202020u : 0xFFFFFFu;
         });
         P.Frame({R.left - 1, R.top - 1, R.right + 1, R.bottom + 1}, kAccent);
@@ -571,12 +580,24 @@ void DrawColours(Place& L) {
         const double F = H - std::floor(H);
         Rgb Hue;
         switch (static_cast<int>(H) % 6) {
-            case 0: Hue = {255, 255 * F, 0}; break;
-            case 1: Hue = {255 * (1 - F), 255, 0}; break;
-            case 2: Hue = {0, 255, 255 * F}; break;
-            case 3: Hue = {0, 255 * (1 - F), 255}; break;
-            case 4: Hue = {255 * F, 0, 255}; break;
-            default: Hue = {255, 0, 255 * (1 - F)}; break;
+            case 0:
+                Hue = {255, 255 * F, 0};
+                break;
+            case 1:
+                Hue = {255 * (1 - F), 255, 0};
+                break;
+            case 2:
+                Hue = {0, 255, 255 * F};
+                break;
+            case 3:
+                Hue = {0, 255 * (1 - F), 255};
+                break;
+            case 4:
+                Hue = {255 * F, 0, 255};
+                break;
+            default:
+                Hue = {255, 0, 255 * (1 - F)};
+                break;
         }
         return Pack(V < 0.5 ? Mix(Rgb{255, 255, 255}, Hue, V * 2) : Mix(Hue, Rgb{0, 0, 0}, V * 2 - 1));
     });
@@ -611,8 +632,9 @@ void DrawNote(Place& L) {
     P.Fill({Note.left, Note.top, Note.right, Note.top + P.S(14)}, 0xF2DC60);
     P.Line(Note.left, Note.bottom, Note.right, Note.bottom, 0x807030);
     P.Line(Note.right, Note.top, Note.right, Note.bottom + 1, 0x807030);
-    const wchar_t* Lines[] = {L"To do", L"- align the logo", L"- 12 px gutters", L"- check 1 px borders",
-                              L"- icons at 16 and 32", L"Friday 10:30"};
+    const wchar_t* Lines[] = {
+        L"To do",       L"- align the logo", L"- 12 px gutters", L"- check 1 px borders", L"- icons at 16 and 32",
+        L"Friday 10:30"};
     for (int I = 0; I < 6; ++I)
         P.Text(Note.left + P.S(10), Note.top + P.S(20 + I * 22), Lines[I], P.Font(I == 0 ? 11 : 9, I == 0 || I == 5),
                I == 5 ? kRed : 0x303020);
@@ -648,7 +670,8 @@ public:
         Info.bmiHeader.biBitCount = 32;
         Info.bmiHeader.biCompression = BI_RGB;
         void* Bits = nullptr;
-        FBitmap.reset(ThrowIfNull(CreateDIBSection(FDc.get(), &Info, DIB_RGB_COLORS, &Bits, nullptr, 0), "CreateDIBSection"));
+        FBitmap.reset(
+            ThrowIfNull(CreateDIBSection(FDc.get(), &Info, DIB_RGB_COLORS, &Bits, nullptr, 0), "CreateDIBSection"));
         FSelected = std::make_unique<SelectedObject>(FDc.get(), FBitmap.get());
         Paint(static_cast<uint32_t*>(Bits), W, H, Dpi);
     }
@@ -701,7 +724,8 @@ LRESULT CALLBACK SceneWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPara
                 HDC Dc = BeginPaint(Wnd, &Ps);
                 if (GBackdrop)
                     BitBlt(Dc, Ps.rcPaint.left, Ps.rcPaint.top, Ps.rcPaint.right - Ps.rcPaint.left,
-                           Ps.rcPaint.bottom - Ps.rcPaint.top, GBackdrop->Dc(), Ps.rcPaint.left, Ps.rcPaint.top, SRCCOPY);
+                           Ps.rcPaint.bottom - Ps.rcPaint.top, GBackdrop->Dc(), Ps.rcPaint.left, Ps.rcPaint.top,
+                           SRCCOPY);
                 EndPaint(Wnd, &Ps);
                 return 0;
             }
@@ -736,9 +760,9 @@ int Show() {
     Wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     Wc.lpszClassName = kSceneClass;
     ThrowIfNull(RegisterClassW(&Wc), "RegisterClass");
-    HWND Wnd = ThrowIfNull(CreateWindowExW(WS_EX_TOOLWINDOW, kSceneClass, L"TQScene", WS_POPUP, Virtual.left, Virtual.top,
-                                           Virtual.right - Virtual.left, Virtual.bottom - Virtual.top, nullptr, nullptr,
-                                           Wc.hInstance, nullptr),
+    HWND Wnd = ThrowIfNull(CreateWindowExW(WS_EX_TOOLWINDOW, kSceneClass, L"TQScene", WS_POPUP, Virtual.left,
+                                           Virtual.top, Virtual.right - Virtual.left, Virtual.bottom - Virtual.top,
+                                           nullptr, nullptr, Wc.hInstance, nullptr),
                            "CreateWindow");
     ShowWindow(Wnd, SW_SHOW);
     UpdateWindow(Wnd);
@@ -772,16 +796,22 @@ bool ParseKeys(const std::wstring& Text, std::vector<WORD>& Keys) {
         if (End == std::wstring::npos) End = Text.size();
         std::wstring Name = Text.substr(Start, End - Start);
         for (auto& C : Name) C = static_cast<wchar_t>(std::towlower(C));
-        if (Name == L"ctrl") Keys.push_back(VK_CONTROL);
-        else if (Name == L"shift") Keys.push_back(VK_SHIFT);
-        else if (Name == L"alt") Keys.push_back(VK_MENU);
-        else if (Name == L"esc") Keys.push_back(VK_ESCAPE);
-        else if (Name.size() == 1 && std::iswalnum(Name[0])) Keys.push_back(static_cast<WORD>(std::towupper(Name[0])));
+        if (Name == L"ctrl")
+            Keys.push_back(VK_CONTROL);
+        else if (Name == L"shift")
+            Keys.push_back(VK_SHIFT);
+        else if (Name == L"alt")
+            Keys.push_back(VK_MENU);
+        else if (Name == L"esc")
+            Keys.push_back(VK_ESCAPE);
+        else if (Name.size() == 1 && std::iswalnum(Name[0]))
+            Keys.push_back(static_cast<WORD>(std::towupper(Name[0])));
         else if (Name.size() >= 2 && Name[0] == L'f' && std::iswdigit(Name[1])) {
             const int N = std::stoi(Name.substr(1));
             if (N < 1 || N > 12) return false;
             Keys.push_back(static_cast<WORD>(VK_F1 + N - 1));
-        } else return false;
+        } else
+            return false;
         Start = End + 1;
     }
     return !Keys.empty();
