@@ -55,17 +55,10 @@ bool FindTarget(const TChild& Child, bool WithReadout, TTarget& T) {
     const double End = NowMs() + kStartWaitMs;
     while (NowMs() < End) {
         T = TTarget{};
-        HWND Magnifier = nullptr;
-        for (HWND W : ShownProcessWindows(Child.Pid())) {
-            const RECT R = WindowRect(W);
-            const LONG Width = R.right - R.left, Height = R.bottom - R.top;
-            if (IsLine(W)) {
-                if (Width > 100 && Height < 100) T.Horz = W;
-                if (Height > 100 && Width < 100) T.Vert = W;
-            } else if (Width > 100 && Height > 100) {
-                Magnifier = W;
-            }
-        }
+        const TCrosshairView View = ViewOf(Child.Pid());
+        T.Horz = View.Horz;
+        T.Vert = View.Vert;
+        const HWND Magnifier = View.Magnifier;
         if (T.Horz != nullptr && T.Vert != nullptr && WithReadout && Magnifier != nullptr) {
             std::pair<HWND, RECT> Bar{nullptr, RECT{}};
             EnumChildWindows(Magnifier, &FindBar, reinterpret_cast<LPARAM>(&Bar));

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Keyboard.h"
 #include "tests/support/Screen.h"
 
 namespace tq::bench {
+
+using tq::test::Press;
 
 // The extended style of a line window (the program's and the floor's alike).
 inline constexpr DWORD kLineExStyle = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT;  // 0x08080020
@@ -147,26 +150,6 @@ inline bool ShowsAnything(DWORD Pid) {
         if (IntersectRect(&Common, &R, &Screen)) return true;
     }
     return false;
-}
-
-// Presses and releases a combination through SendInput, as the keyboard would (MOD_CONTROL and
-// MOD_SHIFT are the modifiers used).
-inline void Press(UINT Modifiers, WORD Key) {
-    std::vector<INPUT> Inputs;
-    auto Add = [&](WORD Vk, bool Up) {
-        INPUT In{};
-        In.type = INPUT_KEYBOARD;
-        In.ki.wVk = Vk;
-        In.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
-        Inputs.push_back(In);
-    };
-    if (Modifiers & MOD_CONTROL) Add(VK_CONTROL, false);
-    if (Modifiers & MOD_SHIFT) Add(VK_SHIFT, false);
-    Add(Key, false);
-    Add(Key, true);
-    if (Modifiers & MOD_SHIFT) Add(VK_SHIFT, true);
-    if (Modifiers & MOD_CONTROL) Add(VK_CONTROL, true);
-    SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
 }
 
 // Sends a text to the running crosshair by WM_COPYDATA, bounded, as another process would.

@@ -15,6 +15,7 @@
 
 #include "base/Geometry.h"
 #include "base/Protocol.h"
+#include "tests/support/Keyboard.h"
 #include "tests/support/Screen.h"
 
 namespace e2e {
@@ -87,6 +88,7 @@ private:
 using tq::test::Describe;
 using tq::test::FindProcessWindow;
 using tq::test::Monitors;
+using tq::test::Press;
 using tq::test::ProcessWindows;
 using tq::test::WaitFor;
 using tq::test::WaitUntil;
@@ -219,24 +221,5 @@ inline const wchar_t* const kAtomNames[] = {L"TQCrosshairHotKey0", L"TQCrosshair
                                             L"TQCrosshairHotKey3", L"TQCrosshairHotKey4", L"TQCrosshairHotKey5"};
 
 inline constexpr UINT kCtrlShift = MOD_CONTROL | MOD_SHIFT;
-
-// Presses and releases a combination through SendInput, as the keyboard would.
-inline void Press(UINT Modifiers, WORD Key) {
-    std::vector<INPUT> Inputs;
-    auto Add = [&](WORD Vk, bool Up) {
-        INPUT In{};
-        In.type = INPUT_KEYBOARD;
-        In.ki.wVk = Vk;
-        In.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
-        Inputs.push_back(In);
-    };
-    if (Modifiers & MOD_CONTROL) Add(VK_CONTROL, false);
-    if (Modifiers & MOD_SHIFT) Add(VK_SHIFT, false);
-    Add(Key, false);
-    Add(Key, true);
-    if (Modifiers & MOD_SHIFT) Add(VK_SHIFT, true);
-    if (Modifiers & MOD_CONTROL) Add(VK_CONTROL, true);
-    SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
-}
 
 }  // namespace e2e
