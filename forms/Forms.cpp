@@ -129,13 +129,17 @@ void TWinControl::CreateHandle() {
     CreateParams(params);
     if ((params.Style & WS_CHILD) && !params.WndParent) throw EFormsError("control without a parent window");
     RegisterClassOnce(params.ClassName.c_str(), &TWinControl::WindowProc, params.ClassStyle);
-    if (FVisible) params.Style |= WS_VISIBLE;
+    // A visible top-level window with children shows once they all exist, as CreateWindowEx would have
+    // shown it: children made inside a window already on the screen would each be drawn as they come.
+    const bool showAfterChildren = FVisible && !(params.Style & WS_CHILD) && !FChildren.empty();
+    if (FVisible && !showAfterChildren) params.Style |= WS_VISIBLE;
     HWND wnd = CreateWindowExW(params.ExStyle, params.ClassName.c_str(), params.Caption.c_str(), params.Style, params.X,
                                params.Y, params.Width, params.Height, params.WndParent, nullptr, Instance(), this);
     if (!wnd) ThrowLastError("CreateWindowEx");
     FHandle = wnd;
     // Children that were given before our window existed get theirs now, in order.
     for (TWinControl* child : FChildren) child->Handle();
+    if (showAfterChildren) ShowWindow(wnd, SW_SHOW);
     CreateWnd();
 }
 
