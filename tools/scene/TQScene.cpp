@@ -282,7 +282,7 @@ private:
     std::vector<CachedFont> FFonts;
 };
 
-constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kFace = 0xF0F0F0, kShadow = 0xA0A0A0, kDark = 0x404040;
+constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kFace = 0xF0F0F0, kShadow = 0xA0A0A0;
 constexpr uint32_t kText = 0x1E1E1E, kAccent = 0x2060C0, kRed = 0xD02020;
 
 // ---- Pieces of the desktop. Every piece takes its place in 96-dpi units from the desktop's origin
