@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Screen.h"
 
@@ -19,84 +20,31 @@ using tq::test::Press;
 // The extended style of a line window (the program's and the floor's alike).
 inline constexpr DWORD kLineExStyle = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT;  // 0x08080020
 
-inline std::wstring ExeDir() {
-    wchar_t Path[MAX_PATH];
-    const DWORD N = GetModuleFileNameW(nullptr, Path, MAX_PATH);
-    std::wstring P(Path, N);
-    return P.substr(0, P.find_last_of(L"\\/") + 1);
-}
-
-inline double NowMs() {
+// A QueryPerformanceCounter count in milliseconds: the benchmarks' clock.
+inline double MsOf(LONGLONG Count) {
     static const double PerMs = [] {
         LARGE_INTEGER F;
         QueryPerformanceFrequency(&F);
         return static_cast<double>(F.QuadPart) / 1000.0;
     }();
-    LARGE_INTEGER C;
-    QueryPerformanceCounter(&C);
-    return static_cast<double>(C.QuadPart) / PerMs;
+    return static_cast<double>(Count) / PerMs;
 }
 
-// A process the benchmark started from its own folder: ended by its handle when it goes, after
-// GraceMs for it to end by itself. With Quiet its standard output and error go nowhere.
-class TChild {
+inline double NowMs() {
+    LARGE_INTEGER C;
+    QueryPerformanceCounter(&C);
+    return MsOf(C.QuadPart);
+}
+
+// A process the benchmark started from its own folder (the test support's child process): ended by
+// its handle when it goes, after GraceMs for it to end by itself. With Quiet its standard output and
+// error go nowhere.
+class TChild : public tq::test::TChildProcess {
 public:
     TChild(const std::wstring& Program, const std::wstring& Args, bool Quiet = false, DWORD GraceMs = 10000)
-        : FGraceMs(GraceMs) {
-        const std::wstring Exe = ExeDir() + Program;
-        std::wstring Line = L"\"" + Exe + L"\" " + Args;
-        SECURITY_ATTRIBUTES Inherit{sizeof Inherit, nullptr, TRUE};
-        HANDLE Null = Quiet ? CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherit,
-                                          OPEN_EXISTING, 0, nullptr)
-                            : INVALID_HANDLE_VALUE;
-        STARTUPINFOW Start{};
-        Start.cb = sizeof Start;
-        if (Null != INVALID_HANDLE_VALUE) {
-            Start.dwFlags = STARTF_USESTDHANDLES;
-            Start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-            Start.hStdOutput = Null;
-            Start.hStdError = Null;
-        }
-        PROCESS_INFORMATION Info{};
-        // Retried once: right after a process was ended by force Wine sometimes refuses a start.
-        for (int Attempt = 0; Attempt < 2 && FProcess == nullptr; ++Attempt) {
-            FStartedAt = NowMs();
-            if (CreateProcessW(Exe.c_str(), Line.data(), nullptr, nullptr, Null != INVALID_HANDLE_VALUE, 0, nullptr,
-                               nullptr, &Start, &Info)) {
-                CloseHandle(Info.hThread);
-                FProcess = Info.hProcess;
-                FPid = Info.dwProcessId;
-            } else {
-                Sleep(500);
-            }
-        }
-        if (Null != INVALID_HANDLE_VALUE) CloseHandle(Null);
-    }
-    ~TChild() { End(FGraceMs); }
-    TChild(const TChild&) = delete;
-    TChild& operator=(const TChild&) = delete;
-
-    DWORD Pid() const { return FPid; }
-    bool Started() const { return FProcess != nullptr; }
+        : TChildProcess(Program, Args, Quiet, GraceMs) {}
     // When CreateProcess was called (NowMs).
-    double StartedAt() const { return FStartedAt; }
-    bool Ended() const { return FProcess == nullptr || WaitForSingleObject(FProcess, 0) == WAIT_OBJECT_0; }
-    // Waits up to Ms for the process to end by itself, then ends it by its handle.
-    void End(DWORD Ms) {
-        if (FProcess == nullptr) return;
-        if (WaitForSingleObject(FProcess, Ms) != WAIT_OBJECT_0) {
-            TerminateProcess(FProcess, 99);
-            WaitForSingleObject(FProcess, 5000);
-        }
-        CloseHandle(FProcess);
-        FProcess = nullptr;
-    }
-
-private:
-    HANDLE FProcess = nullptr;
-    DWORD FPid = 0;
-    DWORD FGraceMs;
-    double FStartedAt = 0;
+    double StartedAt() const { return MsOf(StartCount()); }
 };
 
 inline RECT WindowRect(HWND Wnd) {

@@ -200,7 +200,7 @@ private:
 // A crosshair started in a line mode with the pointer at (X, Y), shown and holding its hotkeys.
 TProcess Launch(int Mode, int X, int Y) {
     SetCursorPos(X, Y);
-    TProcess P = TProcess::Start(L"TQCrossHair.exe", L"x 2 1 255 " + std::to_wstring(Mode) + L" 1 1 0 0");
+    TProcess P(L"TQCrossHair.exe", L"x 2 1 255 " + std::to_wstring(Mode) + L" 1 1 0 0");
     EXPECT_TRUE(P.Started());
     EXPECT_TRUE(WaitUntil(kEnd, [&] { return Magnifier(P.Pid()) != nullptr; }));
     EXPECT_TRUE(WaitUntil(kEnd, [] { return GlobalFindAtomW(kAtomNames[5]) != 0; }));
@@ -327,7 +327,7 @@ TEST(HungHostE2E, EveryEndWorksWhileTheHostHangs) {
                 ASSERT_TRUE(e2e::SendText("TQQuitNow"));
                 break;
             case 1:
-                Second.emplace(TProcess::Start(L"TQCrossHair.exe"));
+                Second.emplace(L"TQCrossHair.exe");
                 break;
             default:
                 Press(0, VK_ESCAPE);
@@ -461,7 +461,7 @@ TEST(SessionEndE2E, AnEndOfTheSessionDuringTheStartLeavesNothingBehind) {
     for (const auto& C : Cases) {
         for (int Start = 0; Start < kStarts; ++Start) {
             SCOPED_TRACE(std::string(C.Name) + ", start " + std::to_string(Start + 1));
-            TProcess P = TProcess::Start(L"TQCrossHair.exe", L"x 2 1 255 2 1 1 0 0");
+            TProcess P(L"TQCrossHair.exe", L"x 2 1 255 2 1 1 0 0");
             ASSERT_TRUE(P.Started());
             const DWORD Pid = P.Pid();
             HWND W = nullptr;

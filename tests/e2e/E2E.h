@@ -15,74 +15,16 @@
 
 #include "base/Geometry.h"
 #include "base/Protocol.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Screen.h"
 
 namespace e2e {
 
-inline std::wstring ExeDir() {
-    wchar_t path[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring p(path, n);
-    return p.substr(0, p.find_last_of(L"\\/") + 1);
-}
-
-class TProcess {
-public:
-    TProcess() = default;
-    TProcess(const TProcess&) = delete;
-    TProcess& operator=(const TProcess&) = delete;
-    TProcess(TProcess&& o) noexcept : FProcess(std::exchange(o.FProcess, nullptr)), FPid(o.FPid) {}
-    ~TProcess() { Kill(); }
-
-    // Starts ExeDir()\Program with the given argument text; retries once, as Wine sometimes refuses a
-    // start right after a process was ended by force.
-    static TProcess Start(const std::wstring& Program, const std::wstring& Args = L"") {
-        TProcess p;
-        std::wstring exe = ExeDir() + Program;
-        for (int attempt = 0; attempt < 2 && !p.FProcess; ++attempt) {
-            std::wstring line = L"\"" + exe + L"\" " + Args;
-            STARTUPINFOW si{};
-            si.cb = sizeof si;
-            PROCESS_INFORMATION pi{};
-            if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-                CloseHandle(pi.hThread);
-                p.FProcess = pi.hProcess;
-                p.FPid = pi.dwProcessId;
-            } else {
-                Sleep(500);
-            }
-        }
-        return p;
-    }
-
-    bool Started() const { return FProcess != nullptr; }
-    DWORD Pid() const { return FPid; }
-
-    // Waits up to Ms for the process to end; true with its exit code when it did.
-    bool WaitForExit(DWORD Ms, DWORD* ExitCode = nullptr) {
-        if (!FProcess) return false;
-        if (WaitForSingleObject(FProcess, Ms) != WAIT_OBJECT_0) return false;
-        DWORD code = 0;
-        GetExitCodeProcess(FProcess, &code);
-        if (ExitCode) *ExitCode = code;
-        return true;
-    }
-
-    void Kill() {
-        if (!FProcess) return;
-        if (WaitForSingleObject(FProcess, 0) != WAIT_OBJECT_0) {
-            TerminateProcess(FProcess, 99);
-            WaitForSingleObject(FProcess, 5000);
-        }
-        CloseHandle(FProcess);
-        FProcess = nullptr;
-    }
-
-private:
-    HANDLE FProcess = nullptr;
-    DWORD FPid = 0;
-};
+// The program under test, started from the test program's own folder and ended by its handle (no grace)
+// when the test leaves: the test support's child process.
+using tq::test::ExeDir;
+using TProcess = tq::test::TChildProcess;
 
 // The session's facts and the bounded polling are the test support's.
 using tq::test::Describe;

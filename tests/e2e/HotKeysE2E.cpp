@@ -92,7 +92,7 @@ protected:
     // registered its hotkeys.
     void Launch(int Mode, int X = 100, int Y = 100) {
         SetCursorPos(X, Y);
-        Started.emplace(TProcess::Start(L"TQCrossHair.exe", L"x 2 1 255 " + std::to_wstring(Mode) + L" 1 1 0 0"));
+        Started.emplace(L"TQCrossHair.exe", L"x 2 1 255 " + std::to_wstring(Mode) + L" 1 1 0 0");
         ASSERT_TRUE(Program().Started());
         ASSERT_TRUE(WaitUntil(kEnd, [&] { return VisibleWindows(Program().Pid()).Magnifier; }));
         ASSERT_TRUE(WaitUntil(kEnd, [] { return GlobalFindAtomW(kAtomNames[5]) != 0; }));

@@ -56,9 +56,8 @@ struct TExpected {
 class TCrossHair {
 public:
     TCrossHair(unsigned Color, int Mode, int Width)
-        : FProcess(TProcess::Start(L"TQCrossHair.exe", L"x 2 1 " + std::to_wstring(Color) + L" " +
-                                                           std::to_wstring(Mode) + L" " + std::to_wstring(Width) +
-                                                           L" 1 0 0")) {}
+        : FProcess(L"TQCrossHair.exe", L"x 2 1 " + std::to_wstring(Color) + L" " + std::to_wstring(Mode) + L" " +
+                                           std::to_wstring(Width) + L" 1 0 0") {}
     ~TCrossHair() {
         if (e2e::SendText("TQQuitNow")) FProcess.WaitForExit(kWait);
     }

@@ -40,7 +40,7 @@ HWND FindMagnifier(DWORD Pid) {
 // A crosshair in mode 2 with the cursor off, quit by its text at the end.
 class TCrossHair {
 public:
-    TCrossHair() : FProcess(TProcess::Start(L"TQCrossHair.exe", L"x 2 1 255 2 1 0 0 0")) {}
+    TCrossHair() : FProcess(L"TQCrossHair.exe", L"x 2 1 255 2 1 0 0 0") {}
     ~TCrossHair() {
         if (e2e::SendText("TQQuitNow")) FProcess.WaitForExit(kWait);
     }

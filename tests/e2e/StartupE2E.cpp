@@ -21,7 +21,7 @@ void QuitAndExpectExit(TProcess& p) {
 }
 
 TEST(Startup, TheControllerWindowIsFoundByItsClassAndIsNeverSeen) {
-    TProcess p = TProcess::Start(L"TQCrossHair.exe");
+    TProcess p(L"TQCrossHair.exe");
     ASSERT_TRUE(p.Started());
     HWND controller = e2e::WaitForProcessWindow(p, kController, kEnd, true);
     ASSERT_NE(controller, nullptr);
@@ -60,10 +60,10 @@ TEST(Startup, TheControllerWindowIsFoundByItsClassAndIsNeverSeen) {
 }
 
 TEST(Startup, ASecondStartEndsBothAndAThirdStartsAfresh) {
-    TProcess first = TProcess::Start(L"TQCrossHair.exe");
+    TProcess first(L"TQCrossHair.exe");
     ASSERT_NE(e2e::WaitForProcessWindow(first, kController), nullptr);
 
-    TProcess second = TProcess::Start(L"TQCrossHair.exe", L"x 4 2 65280 0 1 1 0 0");
+    TProcess second(L"TQCrossHair.exe", L"x 4 2 65280 0 1 1 0 0");
     DWORD code = 1234;
     ASSERT_TRUE(second.WaitForExit(kEnd, &code));
     EXPECT_EQ(code, 0u);
@@ -73,7 +73,7 @@ TEST(Startup, ASecondStartEndsBothAndAThirdStartsAfresh) {
     // The second copy shows no window of its own.
     EXPECT_EQ(FindWindowW(kController, nullptr), nullptr);
 
-    TProcess third = TProcess::Start(L"TQCrossHair.exe");
+    TProcess third(L"TQCrossHair.exe");
     ASSERT_NE(e2e::WaitForProcessWindow(third, kController), nullptr);
     EXPECT_FALSE(third.WaitForExit(500));
     QuitAndExpectExit(third);
@@ -82,7 +82,7 @@ TEST(Startup, ASecondStartEndsBothAndAThirdStartsAfresh) {
 TEST(Startup, QuitNowEndsTheCrosshairAndTheHostHearsNothing) {
     e2e::THostWindow host;
     ASSERT_NE(host.Window(), nullptr);
-    TProcess p = TProcess::Start(L"TQCrossHair.exe");
+    TProcess p(L"TQCrossHair.exe");
     ASSERT_NE(e2e::WaitForProcessWindow(p, kController), nullptr);
     // Texts that are not exactly known are ignored: the crosshair runs on.
     for (const char* text : {"tqquitnow", "TQQuitNow ", "TQQuitNow\n", "", "TQQuitNowX"}) {
@@ -94,7 +94,7 @@ TEST(Startup, QuitNowEndsTheCrosshairAndTheHostHearsNothing) {
 }
 
 TEST(Startup, ARecordWithoutANulOrDataIsReadSafely) {
-    TProcess p = TProcess::Start(L"TQCrossHair.exe");
+    TProcess p(L"TQCrossHair.exe");
     HWND controller = e2e::WaitForProcessWindow(p, kController);
     ASSERT_NE(controller, nullptr);
     DWORD_PTR result = 0;
@@ -126,7 +126,7 @@ TEST(Startup, ARunningCopyThatNeverAnswersDoesNotHangTheSecondStart) {
         e2e::THostWindow hung(kController, /*Hang=*/true);
         ASSERT_NE(hung.Window(), nullptr);
         const DWORD start = GetTickCount();
-        TProcess second = TProcess::Start(L"TQCrossHair.exe");
+        TProcess second(L"TQCrossHair.exe");
         DWORD code = 1234;
         ASSERT_TRUE(second.WaitForExit(20000, &code)) << "the second start hangs";
         EXPECT_EQ(code, 0u);
