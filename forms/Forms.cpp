@@ -217,17 +217,29 @@ void TWinControl::FreeBuffer() noexcept {
     FBufferDC.Reset();
     FBufferBitmap.Reset();
     FBufferSize = SIZE{};
+    FSpareBufferBitmap.Reset();
+    FSpareBufferSize = SIZE{};
 }
 
 HDC TWinControl::Buffer(HDC Like, int Width, int Height) {
-    if (FBufferDC.Get() && FBufferSize.cx == Width && FBufferSize.cy == Height) return FBufferDC.Get();
-    FreeBuffer();
-    FBufferDC.Reset(CreateCompatibleDC(Like));
-    if (!FBufferDC.Get()) return nullptr;
-    FBufferBitmap.Reset(CreateCompatibleBitmap(Like, Width, Height));
-    if (!FBufferBitmap.Get()) {
+    const auto Is = [&](SIZE Size) { return Size.cx == Width && Size.cy == Height; };
+    if (FBufferDC.Get() && Is(FBufferSize)) return FBufferDC.Get();
+    if (!FBufferDC.Get()) {
         FreeBuffer();
-        return nullptr;
+        FBufferDC.Reset(CreateCompatibleDC(Like));
+        if (!FBufferDC.Get()) return nullptr;
+    }
+    // The bitmap in use becomes the spare; the spare of this size comes back, or one is made.
+    FBufferSelection.Reset();
+    std::swap(FBufferBitmap, FSpareBufferBitmap);
+    std::swap(FBufferSize, FSpareBufferSize);
+    if (!FBufferBitmap.Get() || !Is(FBufferSize)) {
+        FBufferBitmap.Reset(CreateCompatibleBitmap(Like, Width, Height));
+        FBufferSize = SIZE{Width, Height};
+        if (!FBufferBitmap.Get()) {
+            FreeBuffer();
+            return nullptr;
+        }
     }
     try {
         FBufferSelection = TSelectObject(FBufferDC.Get(), FBufferBitmap.Get());
@@ -235,7 +247,6 @@ HDC TWinControl::Buffer(HDC Like, int Width, int Height) {
         FreeBuffer();  // no buffer: the control paints directly
         return nullptr;
     }
-    FBufferSize = SIZE{Width, Height};
     return FBufferDC.Get();
 }
 

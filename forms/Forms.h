@@ -119,6 +119,8 @@ public:
 
     bool DoubleBuffered() const { return FDoubleBuffered; }
     void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+    // The bitmap of the last buffered paint (null before one).
+    HBITMAP BufferBitmap() const { return FBufferBitmap.Get(); }
 
     // Invalidates the whole control and paints it at once (inside the caller); inside a layout batch
     // it only invalidates, and the batch's end paints.
@@ -182,7 +184,11 @@ private:
     TLayoutBatch* FDeferredIn = nullptr;
     unsigned FDeferred = 0;
     // The kept buffer of a double-buffered control: made again only when the control's size changes.
-    // Released in reverse order: the selection, the DC, then the bitmap.
+    // The buffer of the size before is kept too, for a change back (the magnifier's controls at every
+    // change between a box and a strip). Released in reverse order: the selection, the DC, then the
+    // bitmaps.
+    TGdiObject<HBITMAP> FSpareBufferBitmap;
+    SIZE FSpareBufferSize{};
     TGdiObject<HBITMAP> FBufferBitmap;
     TDeleteDC FBufferDC;
     TSelectObject FBufferSelection;

@@ -363,6 +363,39 @@ TEST_F(Controls, HiddenLabelHasAHiddenWindow) {
     EXPECT_TRUE(IsWindowVisible(label->Handle()));
 }
 
+// A buffered control that changes between two sizes (the magnifier's bar and panels at every change
+// between a box and a strip) paints from the buffer of each size, made once; a third size lets the
+// oldest go. Every paint covers the whole control.
+TEST_F(Controls, ABufferedControlKeepsTheBufferOfTheSizeBeforeForAChangeBack) {
+    auto* bar = Make<TPanel>(&FForm);
+    bar->SetBevelOuter(TBevelCut::bvNone);
+    bar->SetDoubleBuffered(true);
+    TColor colour = 0x102030;
+    const auto PaintAs = [&](int Width, int Height) {
+        bar->SetBounds(0, 0, Width, Height);
+        bar->SetColor(colour);
+        bar->Repaint();
+        auto shown = Grab(*bar);
+        EXPECT_EQ(CountPixels(*shown, colour), Width * Height) << Width << " x " << Height;
+        colour += 0x010101;
+        return bar->BufferBitmap();
+    };
+    const HBITMAP wide = PaintAs(240, 20);
+    ASSERT_NE(wide, nullptr);
+    const HBITMAP square = PaintAs(120, 90);
+    EXPECT_NE(square, wide);
+    EXPECT_NE(GetObjectType(wide), 0u) << "the buffer of the size before was deleted";
+    for (int change = 0; change < 3; ++change) {
+        EXPECT_EQ(PaintAs(240, 20), wide);
+        EXPECT_EQ(PaintAs(120, 90), square);
+    }
+    const HBITMAP third = PaintAs(200, 40);
+    EXPECT_NE(third, wide);
+    EXPECT_NE(third, square);
+    EXPECT_EQ(GetObjectType(wide), 0u) << "the buffer before the last is kept";
+    EXPECT_EQ(PaintAs(120, 90), square);
+}
+
 // ----------------------------------------------------------------------------------------------------
 // Paint box
 
