@@ -3,7 +3,7 @@
 // travels up to the nearest guard. A guard discards it without a dialog, a log entry or any other
 // trace, and the program runs on with what was set up before. Handlers that the platform calls (window
 // procedures, timers) hand what reaches them to the application's exception handler, which discards it
-// too (forms/Forms.h). A guard is written only where something can throw: C calls never do.
+// too (forms/Application.h). A guard is written only where something can throw: C calls never do.
 
 #include <utility>
 

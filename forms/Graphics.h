@@ -2,7 +2,7 @@
 // Drawing for the form layer: the font, pen and brush, the canvas over a device context, and the
 // 24-bit bitmap with its memory DC. The handle owners they hold are in forms/Handles.h.
 //
-// Error policy as in Forms.h: every failure throws EFormsError (or std::bad_alloc).
+// Error policy as in Errors.h: every failure throws EFormsError (or std::bad_alloc).
 
 #include <windows.h>
 
@@ -12,12 +12,17 @@
 #include <string>
 #include <utility>
 
+#include "base/Color.h"
 #include "base/ErrorPolicy.h"
+#include "base/Geometry.h"
 #include "base/Pixels24.h"
-#include "forms/Forms.h"
+#include "forms/Errors.h"
 #include "forms/Handles.h"
 
 namespace forms {
+
+using tq::TColor;
+using tq::TRect;
 
 // A platform colour value as GDI takes it: only the three colour bytes count.
 inline COLORREF ColorToRGB(TColor Color) { return static_cast<COLORREF>(Color & 0x00FFFFFFu); }

@@ -2,7 +2,7 @@
 
 #include "forms/Handles.h"
 
-#include "forms/Forms.h"
+#include "forms/Errors.h"
 
 namespace forms {
 

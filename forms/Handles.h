@@ -105,7 +105,7 @@ private:
 class TSelectObject {
 public:
     TSelectObject() = default;
-    // Throws EFormsError (forms/Forms.h) when the selection fails.
+    // Throws EFormsError (forms/Errors.h) when the selection fails.
     TSelectObject(HDC DC, HGDIOBJ Object);
     ~TSelectObject() { Reset(); }
     TSelectObject(TSelectObject&& Other) noexcept

@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include "forms/Forms.h"
+#include "forms/Errors.h"
+#include "forms/Handles.h"
 
 namespace forms {
 

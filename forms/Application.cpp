@@ -1,0 +1,198 @@
+#include "forms/Application.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "forms/Errors.h"
+#include "forms/Form.h"
+#include "forms/Timer.h"
+#include "forms/WindowClass.h"
+
+namespace forms {
+
+TApplication Application;
+
+namespace {
+
+// Posted to the application window when the application has lost activation; the deactivation event
+// runs from the loop, after every window has seen the activation change.
+constexpr UINT kDeactivateMessage = WM_APP + 0x100;
+
+}  // namespace
+
+void TApplication::SetTitle(const std::wstring& Value) {
+    FTitle = Value;
+    if (FHandle) SetWindowTextW(FHandle, FTitle.c_str());
+}
+
+void TApplication::Initialize() { Handle(); }
+
+HWND TApplication::Handle() {
+    if (FHandle) return FHandle;
+    RegisterClassOnce(kApplicationClass, &TApplication::WindowProc);
+    // A zero-sized pop-up in the middle of the screen: while visible it carries the
+    // program's taskbar button; it owns every form of the program.
+    const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+    const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    HWND wnd =
+        CreateWindowExW(0, kApplicationClass, FTitle.c_str(), WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                        x, y, 0, 0, nullptr, nullptr, Instance(), nullptr);
+    if (!wnd) ThrowLastError("CreateWindowEx (application)");
+    FHandle = wnd;
+    return FHandle;
+}
+
+void TApplication::DestroyHandle() {
+    if (!FHandle) return;
+    for (TTimer* t : FTimers) {
+        if (t->FActive) KillTimer(FHandle, t->FId);
+        t->FActive = false;
+    }
+    HWND wnd = FHandle;
+    FHandle = nullptr;
+    DestroyWindow(wnd);
+}
+
+void TApplication::SetMainForm(TForm* Form) { FMainForm = Form; }
+
+void TApplication::RegisterTimer(TTimer* Timer) {
+    UINT_PTR id = 1;
+    for (;;) {
+        bool used = false;
+        for (TTimer* t : FTimers) used = used || t->FId == id;
+        if (!used) break;
+        ++id;
+    }
+    Timer->FId = id;
+    FTimers.push_back(Timer);
+}
+
+void TApplication::UnregisterTimer(TTimer* Timer) {
+    FTimers.erase(std::remove(FTimers.begin(), FTimers.end(), Timer), FTimers.end());
+}
+
+LRESULT CALLBACK TApplication::WindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (Wnd != Application.FHandle) return DefWindowProcW(Wnd, Msg, wParam, lParam);
+    try {
+        return Application.HandleMessage(Msg, wParam, lParam);
+    } catch (...) {
+        Application.HandleException(&Application);
+        return 0;
+    }
+}
+
+LRESULT TApplication::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT Result = 0; HandleCloseMessage(Msg, wParam, Result)) return Result;
+    switch (Msg) {
+        case WM_TIMER:
+            for (TTimer* t : FTimers) {
+                if (t->FId == wParam) {
+                    t->Tick();
+                    break;
+                }
+            }
+            return 0;
+        case WM_ACTIVATEAPP:
+            if (!wParam) AppDeactivated();
+            return 0;
+        case kDeactivateMessage:
+            FDeactivatePosted = false;
+            if (OnDeactivate) OnDeactivate(this);
+            return 0;
+        default:
+            return DefWindowProcW(FHandle, Msg, wParam, lParam);
+    }
+}
+
+void TApplication::AppDeactivated() {
+    // Every top-level window of the program hears of the change; the event runs once.
+    if (FDeactivatePosted || !FHandle) return;
+    FDeactivatePosted = PostMessageW(FHandle, kDeactivateMessage, 0, 0) != FALSE;
+}
+
+void TApplication::HandleException(void* Sender) noexcept {
+    std::exception_ptr e = std::current_exception();
+    if (!OnException) return;
+    try {
+        OnException(Sender, e);
+    } catch (...) {
+        // The handler of last resort must not throw through the platform.
+    }
+}
+
+bool TApplication::HandleCloseMessage(UINT Msg, WPARAM wParam, LRESULT& Result) {
+    Result = 0;
+    switch (Msg) {
+        case WM_CLOSE:
+            // Any window of ours: the program closes as a whole; the window is not destroyed alone.
+            Terminate();
+            return true;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) != SC_CLOSE) return false;
+            Terminate();
+            return true;
+        case WM_QUERYENDSESSION:
+            Result = TRUE;  // never stands in the way of a shutdown, a logoff or an installer
+            return true;
+        case WM_ENDSESSION:
+            if (wParam) EndSession();  // FALSE: the end was cancelled; we run on
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TApplication::EndSession() noexcept {
+    // The system may end the process as soon as this message returns: everything is released here.
+    try {
+        if (OnEndSession) OnEndSession(this);
+    } catch (...) {
+    }
+    try {
+        DestroyHandle();
+    } catch (...) {
+    }
+    ExitProcess(0);
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    PostQuitMessage(0);
+}
+
+void TApplication::ProcessMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            FTerminated = true;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void TApplication::Run() {
+    if (FTerminated) return;
+    if (FMainForm) {
+        // Show the application window (the taskbar button) without taking the activation, run the
+        // main form's OnShow, then show the form's own window.
+        try {
+            ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+            if (FMainForm->OnShow) FMainForm->OnShow(FMainForm);
+            FMainForm->Show();
+        } catch (...) {
+            HandleException(this);
+        }
+    }
+    MSG msg;
+    while (!FTerminated) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) break;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    FTerminated = true;
+}
+
+}  // namespace forms
