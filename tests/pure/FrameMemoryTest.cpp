@@ -13,15 +13,20 @@
 namespace tq {
 namespace {
 
-// A capture of 5 x 3 pixels laid out like a platform bitmap (bottom-up, rows padded to 16 bytes),
-// every byte different.
+// A picture laid out like a platform bitmap (bottom-up, rows padded to 4 bytes) whose bytes count
+// 1, 2, 3, ... in reading order: pictures of other sizes hold the same bytes in the same order, so
+// only their size tells them from one another.
+TImage24 Counted(int32_t Width, int32_t Height) {
+    TImage24 Image(Width, Height, true);
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x)
+            for (int c = 0; c < 3; ++c) Image.Pixel(x, y)[c] = static_cast<uint8_t>(1 + 3 * Width * y + 3 * x + c);
+    return Image;
+}
+
+// A capture of 5 x 3 pixels (rows padded to 16 bytes), every byte different.
 struct TCapture {
-    TImage24 Image{5, 3, true};
-    TCapture() {
-        for (int32_t y = 0; y < 3; ++y)
-            for (int32_t x = 0; x < 5; ++x)
-                for (int c = 0; c < 3; ++c) Image.Pixel(x, y)[c] = static_cast<uint8_t>(1 + 15 * y + 3 * x + c);
-    }
+    TImage24 Image = Counted(5, 3);
 };
 
 TFrameKey CursorKey() {
@@ -78,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TChangeCase{"FirstByte", [](TFrameKey&, TImage24& I) { I.Pixel(0, 0)[0] ^= 1; }},
                     TChangeCase{"LastByte", [](TFrameKey&, TImage24& I) { I.Pixel(4, 2)[2] ^= 0x80; }},
                     TChangeCase{"MiddleRed", [](TFrameKey&, TImage24& I) { I.Pixel(2, 1)[2] += 1; }},
-                    TChangeCase{"Narrower", [](TFrameKey&, TImage24& I) { I = TImage24(4, 3, true); }},
-                    TChangeCase{"Lower", [](TFrameKey&, TImage24& I) { I = TImage24(5, 2, true); }},
+                    TChangeCase{"Narrower", [](TFrameKey&, TImage24& I) { I = Counted(4, 3); }},
+                    TChangeCase{"Lower", [](TFrameKey&, TImage24& I) { I = Counted(5, 2); }},
                     TChangeCase{"BoxWidth", [](TFrameKey& K, TImage24&) { K.BoxWidth = 241; }},
                     TChangeCase{"BoxHeight", [](TFrameKey& K, TImage24&) { K.BoxHeight = 159; }},
                     TChangeCase{"Zoom", [](TFrameKey& K, TImage24&) { K.Zoom = 3; }},

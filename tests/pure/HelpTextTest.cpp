@@ -216,7 +216,7 @@ const PausedLabelLeftRow kPausedLabelLeft[] = {
     {"mode 2 at 144", 2, 366, 144, 4},
     {"mode 0 on a 2880 strip at 144: Scaled(1315)", 0, 2880, 144, 1972},
     {"mode 7 as the box", 7, 1920, 96, 3},
-    {"odd width truncates", 0, 1921, 96, 835},
+    {"odd width truncates before scaling: Scaled(835)", 0, 1921, 144, 1252},
     {"a strip narrower than 250", 0, 100, 96, -75},
 };
 

@@ -314,6 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"CentreAtTopMinus5Stays", kMonitor, kTaskbar, {100, -147, 244, 284}, {100, 100}, std::nullopt},
         MoveCase{"CentreAtTopMinus6Moves", kMonitor, kTaskbar, {100, -148, 244, 284}, {100, 100},
                  TPoint{1676, 756}},
+        MoveCase{"CentreAtBottomPlus5Stays", kMonitor, kTaskbar, {100, 943, 244, 284}, {100, 100}, std::nullopt},
         MoveCase{"CentreAtBottomPlus6Moves", kMonitor, kTaskbar, {100, 944, 244, 284}, {100, 100},
                  TPoint{1676, 756}},
         MoveCase{"PointerNearHomeGoesToCorner", kMonitor, kTaskbar, {2000, 100, 244, 284}, {1626, 706},

@@ -29,6 +29,14 @@ const IntCase kIntCases[] = {
     {"eight_hex_f_is_minus_one", "$FFFFFFFF", -1},
     {"leading_zeros_not_significant", "$000000000001", 1},
     {"nine_hex_digits_overflow", "$1FFFFFFFF", 255},
+    // Significant digits run from the first non-zero one: inner zeros count, leading zeros do not.
+    {"nine_hex_digits_of_them_eight_zeros_overflow", "$100000000", 255},
+    {"nine_hex_digits_after_a_leading_zero_are_eight", "$0FFFFFFFF", -1},
+    // Every hexadecimal digit, in both cases, and a colour that uses 9.
+    {"hex_digits_1_to_8", "$12345678", 305419896},
+    {"hex_digits_9_to_F_upper", "$9ABCDEF", 162254319},
+    {"hex_digits_9_to_f_lower", "0x9abcdef", 162254319},
+    {"colour_0099FF", "$0099FF", 39423},
     {"hex_prefix_only", "$", 255},
     {"0x_prefix_only", "0x", 255},
     {"bad_hex_digit", "$FG", 255},
@@ -44,6 +52,7 @@ const IntCase kIntCases[] = {
     {"trailing_letters", "12ab", 255},
     {"tab_not_a_leading_blank", "\t7", 255},
     {"decimal_zero", "0", 0},
+    {"every_decimal_digit", "1234567890", 1234567890},
 };
 
 TEST(StrToIntDef, FollowsTheSettingSyntax) {

@@ -108,6 +108,12 @@ const TGrayCase kGrayCases[] = {
     {"ReduceFourToTwo", 4, 1, {0, 10, 20, 30}, 2, 1, {10, 20}},
     {"ReduceSixToThree", 6, 1, {0, 10, 20, 30, 40, 50}, 3, 1, {10, 30, 40}},
     {"ReduceSixToThreeDown", 1, 6, {0, 10, 20, 30, 40, 50}, 1, 3, {10, 30, 40}},
+    // Ten to seven: the spans end at 10/7, 20/7, ... 60/7, between two source pixels, and hold two or
+    // three pixels: 0-1, 1-2, 2-4, 4-5, 5-7, 7-8 and the last 8 alone.
+    {"ReduceTenToSeven", 10, 1, {0, 25, 50, 75, 100, 125, 150, 175, 200, 225}, 7, 1,
+     {12, 37, 75, 112, 150, 187, 200}},
+    {"ReduceTenToSevenDown", 1, 10, {0, 25, 50, 75, 100, 125, 150, 175, 200, 225}, 1, 7,
+     {12, 37, 75, 112, 150, 187, 200}},
     {"OnePixelWideRepeatsItsColumn", 1, 2, {0, 255}, 3, 6,
      {0, 0, 0, 84, 84, 84, 169, 169, 169, 255, 255, 255, 255, 255, 255, 255, 255, 255}},
     {"OnePixelTallRepeatsItsRow", 3, 1, {7, 9, 200}, 6, 2, {7, 8, 9, 104, 200, 200, 7, 8, 9, 104, 200, 200}},
