@@ -102,14 +102,16 @@ void TDisplay::ReadTaskbarHeight() { FTaskbarHeight = GetTaskbarHeight(); }
 int TDisplay::GetTaskbarHeight() const {
     // A failure gives 0: no taskbar is kept free.
     return IgnoreFailure(0, [&] {
+        // The limits are lengths at 96 dpi like every other: FDpi is read before the taskbar.
+        const TScaleFn Scale = [this](int32_t Value) { return Scaled(Value); };
         TRect Taskbar;
         GetTaskbarRect(Taskbar);
-        if (!IsHorizontalTaskbar(Taskbar)) return 0;
+        if (!IsHorizontalTaskbar(Taskbar, Scale)) return 0;
         // A centre outside every monitor belongs to the first one, like a self-hiding taskbar's.
         const TPoint Centre = TaskbarCentre(Taskbar);
         TRect Monitor;
         MonitorRectAt(Centre.X, Centre.Y, Monitor);
-        return tq::TaskbarHeight(Taskbar, Monitor);
+        return tq::TaskbarHeight(Taskbar, Monitor, Scale);
     });
 }
 
