@@ -12,11 +12,17 @@
 #include "controller/MainForm.h"
 #include "controller/core/HostText.h"
 #include "controller/core/Settings.h"
+#include "forms/SystemLibrary.h"
 
 using forms::Application;
 using tq::IgnoreFailure;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before anything loads a library for us: from the system folder only, never from the folder the
+    // program was unpacked to. Where the system cannot restrict the search, the program's own loads
+    // still name the system folder (forms::LoadSystemLibrary).
+    forms::RestrictLibrarySearch();
+
     IgnoreFailure([&] {
         Application.SetTitle(tq::kApplicationTitle);
         Application.Initialize();

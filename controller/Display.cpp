@@ -9,6 +9,7 @@
 #include "base/ErrorPolicy.h"
 #include "controller/core/Display.h"
 #include "forms/Screen.h"
+#include "forms/SystemLibrary.h"
 #include "magnifier/core/PaintGeometry.h"
 #include "magnifier/core/Placement.h"
 
@@ -126,7 +127,8 @@ void TDisplay::LoadDisplayApis() {
     if (FPhysicalApis || !IsNt6OrLater() || FDwmLib.Get() != nullptr) return;
     // Platform calls only: nothing here throws. An entry that cannot be found stays null, and then
     // FPhysicalApis stays false.
-    FDwmLib.Reset(LoadLibraryW(L"dwmapi.dll"));
+    // From the system folder only: never a library of that name lying beside the program.
+    FDwmLib.Reset(forms::LoadSystemLibrary(L"dwmapi.dll"));
     if (FDwmLib.Get() != nullptr) {
         FEntries.DwmGetWindowAttribute = ProcAddress<TDwmGetWindowAttribute>(FDwmLib.Get(), "DwmGetWindowAttribute");
         FEntries.DwmIsCompositionEnabled =
