@@ -26,8 +26,9 @@ public:
         : FName(L"tq-unpacked-" + std::to_wstring(GetCurrentProcessId())),
           FFolder(ExeDir() + FName + L"\\"),
           FLibrary(FFolder + LibraryName) {
-        CreateDirectoryW(FFolder.c_str(), nullptr);
-        FReady = CopyFileW((ExeDir() + L"TQCrossHair.exe").c_str(), (FFolder + L"TQCrossHair.exe").c_str(), FALSE) &&
+        FMade = CreateDirectoryW(FFolder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+        FReady = FMade &&
+                 CopyFileW((ExeDir() + L"TQCrossHair.exe").c_str(), (FFolder + L"TQCrossHair.exe").c_str(), FALSE) &&
                  CopyFileW((ExeDir() + kStandIn).c_str(), FLibrary.c_str(), FALSE);
     }
     ~TUnpackFolder() {
@@ -36,32 +37,39 @@ public:
         DeleteFileW(Marker().c_str());
         RemoveDirectoryW(FFolder.c_str());
     }
+    // The folder could be made: the test program's own folder is writable.
+    bool Made() const { return FMade; }
     bool Ready() const { return FReady; }
     // The program's copy, relative to the test program's folder.
     std::wstring Program() const { return FName + L"\\TQCrossHair.exe"; }
+    std::wstring Library() const { return FLibrary; }
     std::wstring Marker() const { return FLibrary + L".loaded"; }
 
 private:
     std::wstring FName;
     std::wstring FFolder;
     std::wstring FLibrary;
+    bool FMade = false;
     bool FReady = false;
 };
 
 TEST(LibrarySearchE2E, TheStandInLeavesItsMarkerWhenItIsLoaded) {
     // The marker is what the test below watches: loaded by its path, the stand-in leaves it.
-    const std::wstring Path = ExeDir() + kStandIn;
-    const std::wstring Marker = Path + L".loaded";
-    DeleteFileW(Marker.c_str());
-    HMODULE Loaded = LoadLibraryW(Path.c_str());
+    TUnpackFolder Folder(L"TQStandInCopy.dll");
+    if (!Folder.Made())
+        GTEST_SKIP() << "the test program's folder is not writable: no copy of the stand-in can be made there";
+    ASSERT_TRUE(Folder.Ready()) << "could not copy the program and the stand-in";
+    ASSERT_FALSE(Exists(Folder.Marker()));
+    const HMODULE Loaded = LoadLibraryW(Folder.Library().c_str());
     ASSERT_NE(Loaded, nullptr);
     FreeLibrary(Loaded);
-    EXPECT_TRUE(Exists(Marker));
-    DeleteFileW(Marker.c_str());
+    EXPECT_TRUE(Exists(Folder.Marker()));
 }
 
 TEST(LibrarySearchE2E, ADisplayLibraryBesideTheProgramIsNeverLoaded) {
     TUnpackFolder Folder(L"dwmapi.dll");
+    if (!Folder.Made())
+        GTEST_SKIP() << "the test program's folder is not writable: no copy of the program can be made there";
     ASSERT_TRUE(Folder.Ready()) << "could not copy the program and the stand-in";
     TProcess P(Folder.Program(), L"x 2 1 255 2 1 0 0 0");
     ASSERT_TRUE(P.Started());
