@@ -12,19 +12,29 @@
 #include "controller/MainForm.h"
 #include "controller/core/HostText.h"
 #include "controller/core/Settings.h"
+#include "controller/core/SingleInstance.h"
+#include "forms/SystemLibrary.h"
 
 using forms::Application;
 using tq::IgnoreFailure;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before anything loads a library for us: from the system folder only, never from the folder the
+    // program was unpacked to. Where the system cannot restrict the search, the program's own loads
+    // still name the system folder (forms::LoadSystemLibrary).
+    forms::RestrictLibrarySearch();
+
     IgnoreFailure([&] {
         Application.SetTitle(tq::kApplicationTitle);
         Application.Initialize();
     });
 
     // Held for the whole life of the process and never released: the system frees it with the process.
-    CreateMutexW(nullptr, TRUE, tq::kMutexName);
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    // A copy that holds it with rights above ours (elevated, or another user) counts as running too: we
+    // tell it to quit and end, showing nothing, as when it runs with ours.
+    const HANDLE mutex = CreateMutexW(nullptr, TRUE, tq::kMutexName);
+    const DWORD mutexError = GetLastError();
+    if (tq::InstanceRoleOf(mutex != nullptr, mutexError) == tq::TInstanceRole::Second) {
         IgnoreFailure([&] { tq::NotifyRunningInstance(tq::kQuitNowText); });
         return 0;
     }

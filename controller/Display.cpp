@@ -9,6 +9,7 @@
 #include "base/ErrorPolicy.h"
 #include "controller/core/Display.h"
 #include "forms/Screen.h"
+#include "forms/SystemLibrary.h"
 #include "magnifier/core/PaintGeometry.h"
 #include "magnifier/core/Placement.h"
 
@@ -102,14 +103,16 @@ void TDisplay::ReadTaskbarHeight() { FTaskbarHeight = GetTaskbarHeight(); }
 int TDisplay::GetTaskbarHeight() const {
     // A failure gives 0: no taskbar is kept free.
     return IgnoreFailure(0, [&] {
+        // The limits are lengths at 96 dpi like every other: FDpi is read before the taskbar.
+        const TScaleFn Scale = [this](int32_t Value) { return Scaled(Value); };
         TRect Taskbar;
         GetTaskbarRect(Taskbar);
-        if (!IsHorizontalTaskbar(Taskbar)) return 0;
+        if (!IsHorizontalTaskbar(Taskbar, Scale)) return 0;
         // A centre outside every monitor belongs to the first one, like a self-hiding taskbar's.
         const TPoint Centre = TaskbarCentre(Taskbar);
         TRect Monitor;
         MonitorRectAt(Centre.X, Centre.Y, Monitor);
-        return tq::TaskbarHeight(Taskbar, Monitor);
+        return tq::TaskbarHeight(Taskbar, Monitor, Scale);
     });
 }
 
@@ -124,7 +127,8 @@ void TDisplay::LoadDisplayApis() {
     if (FPhysicalApis || !IsNt6OrLater() || FDwmLib.Get() != nullptr) return;
     // Platform calls only: nothing here throws. An entry that cannot be found stays null, and then
     // FPhysicalApis stays false.
-    FDwmLib.Reset(LoadLibraryW(L"dwmapi.dll"));
+    // From the system folder only: never a library of that name lying beside the program.
+    FDwmLib.Reset(forms::LoadSystemLibrary(L"dwmapi.dll"));
     if (FDwmLib.Get() != nullptr) {
         FEntries.DwmGetWindowAttribute = ProcAddress<TDwmGetWindowAttribute>(FDwmLib.Get(), "DwmGetWindowAttribute");
         FEntries.DwmIsCompositionEnabled =

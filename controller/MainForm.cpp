@@ -60,6 +60,11 @@ void TMainForm::CreateParams(forms::TCreateParams& Params) {
     Params.ExStyle = kControllerExStyle;  // replaces everything, the layered style included
 }
 
+void TMainForm::CreateWnd() {
+    forms::TForm::CreateWnd();
+    FCopyDataFilter = LetCopyDataThrough(Handle(), MessageFilterEntries());
+}
+
 LRESULT TMainForm::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
     // The monitors or the desktop may have changed: the kept layout is read again at its next use.
     if (Msg == WM_DISPLAYCHANGE || Msg == WM_SETTINGCHANGE) forms::Screen.LayoutChanged();

@@ -24,6 +24,7 @@
 #include "controller/Display.h"
 #include "controller/HotKeys.h"
 #include "controller/Lines.h"
+#include "controller/MessageFilter.h"
 #include "forms/Forms.h"
 #include "magnifier/Magnifier.h"
 
@@ -89,9 +90,13 @@ public:
     forms::TTimer& Timer() { return RunningTimer; }
     // The capture without (0) or with CAPTUREBLT, as on a platform of another version.
     void UseCaptureFlag(DWORD Flag) { FDisplay.UseCaptureFlag(Flag); }
+    // How WM_COPYDATA was let through the message filter when the window was made.
+    TCopyDataFilter CopyDataFilter() const { return FCopyDataFilter; }
 
 protected:
     void CreateParams(forms::TCreateParams& Params) override;
+    // Lets the texts of other processes through to the window, whatever their rights.
+    void CreateWnd() override;
     LRESULT HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -127,6 +132,7 @@ private:
     int FHotKeyCommand = 0;
     bool FPaused = false;
     bool FUiReady = false;
+    TCopyDataFilter FCopyDataFilter = TCopyDataFilter::Closed;
     // The objects it owns: the display service first, which the others read.
     TDisplay FDisplay;
     THotKeys FHotKeys;

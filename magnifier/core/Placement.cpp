@@ -9,10 +9,10 @@ namespace tq {
 // Rectangles come from the platform and sizes from the command line; the arithmetic is done in 64
 // bits and clamped back into range, so that no input can overflow it.
 
-bool IsHorizontalTaskbar(const TRect& Taskbar) {
+bool IsHorizontalTaskbar(const TRect& Taskbar, const TScaleFn& Scale) {
     const int64_t Width = Abs64(int64_t{Taskbar.Right} - Taskbar.Left);
     const int64_t Height = int64_t{Taskbar.Bottom} - Taskbar.Top;
-    return Width > Abs64(Height) && Height > kMinTaskbarHeight;
+    return Width > Abs64(Height) && Height > Scale(kMinTaskbarHeight);
 }
 
 TPoint TaskbarCentre(const TRect& Taskbar) {
@@ -21,13 +21,14 @@ TPoint TaskbarCentre(const TRect& Taskbar) {
             ClampToInt32((int64_t{Taskbar.Top} + Taskbar.Bottom) / 2)};
 }
 
-int32_t TaskbarHeight(const TRect& Taskbar, const TRect& Monitor) {
-    if (!IsHorizontalTaskbar(Taskbar)) return 0;
+int32_t TaskbarHeight(const TRect& Taskbar, const TRect& Monitor, const TScaleFn& Scale) {
+    if (!IsHorizontalTaskbar(Taskbar, Scale)) return 0;
     // A taskbar whose top edge is not below the middle of its monitor stands at the top.
     if ((int64_t{Monitor.Top} + Monitor.Bottom) / 2 >= Taskbar.Top) return 0;
     // Too far above the monitor's bottom to be a bottom taskbar.
-    if (int64_t{Taskbar.Top} <= int64_t{Monitor.Bottom} - kMaxTaskbarHeight) return 0;
-    return ClampToInt32(std::min<int64_t>(kMaxTaskbarHeight, Abs64(int64_t{Taskbar.Bottom} - Taskbar.Top)));
+    const int64_t MaxHeight = Scale(kMaxTaskbarHeight);
+    if (int64_t{Taskbar.Top} <= int64_t{Monitor.Bottom} - MaxHeight) return 0;
+    return ClampToInt32(std::min<int64_t>(MaxHeight, Abs64(int64_t{Taskbar.Bottom} - Taskbar.Top)));
 }
 
 TPoint MinScreenSize(TPoint PrimarySize, const std::vector<TRect>& Monitors) {

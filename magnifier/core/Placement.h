@@ -21,6 +21,9 @@ constexpr int32_t kMinPanelLimit = 150;
 // A bottom taskbar counts only when it is higher than this...
 constexpr int32_t kMinTaskbarHeight = 20;
 // ...and its top edge lies less than this above the monitor's bottom; its height is capped to it.
+// Both are lengths at 96 pixels per inch, scaled like every other length of the magnifier: the
+// taskbar grows with the screen's scale (40 pixels at 96 dpi, 100 at 240), and unscaled limits would
+// count it as no taskbar at all from 250 % on.
 constexpr int32_t kMaxTaskbarHeight = 100;
 // The pointer is "near home" within this many pixels around the magnifier's home rectangle.
 constexpr int32_t kNearHomeMargin = 50;
@@ -34,18 +37,18 @@ constexpr int32_t kInfoPanelTallHeight = 120;
 constexpr TRect kNoTaskbarRect{-1, -1, -1, -1};
 
 // True when the rectangle may be a horizontal taskbar worth measuring: wider than high and more
-// than 20 pixels high. Only then is its monitor looked up.
-bool IsHorizontalTaskbar(const TRect& Taskbar);
+// than Scale(20) pixels high. Only then is its monitor looked up.
+bool IsHorizontalTaskbar(const TRect& Taskbar, const TScaleFn& Scale);
 
 // The taskbar's centre, (Left + Right) div 2, (Top + Bottom) div 2: the point whose monitor it
 // belongs to.
 TPoint TaskbarCentre(const TRect& Taskbar);
 
 // The height kept free at the bottom of every monitor: the height of a horizontal taskbar at the
-// bottom of `Monitor` (its own monitor, Right and Bottom exclusive), at most 100; 0 for no taskbar,
-// an upright one, one of 20 pixels or less, one at the top, or one whose top edge lies 100 or more
-// pixels above the monitor's bottom.
-int32_t TaskbarHeight(const TRect& Taskbar, const TRect& Monitor);
+// bottom of `Monitor` (its own monitor, Right and Bottom exclusive), at most Scale(100); 0 for no
+// taskbar, an upright one, one of Scale(20) pixels or less, one at the top, or one whose top edge
+// lies Scale(100) or more pixels above the monitor's bottom.
+int32_t TaskbarHeight(const TRect& Taskbar, const TRect& Monitor, const TScaleFn& Scale);
 
 // The smallest monitor width and the smallest monitor height, each taken by itself: the primary
 // screen's size when there is one monitor or none, else the minimum over every monitor's

@@ -45,11 +45,51 @@ class PlacementTaskbarHeightKeepsOnlyABottomTaskbar : public ::testing::TestWith
 
 TEST_P(PlacementTaskbarHeightKeepsOnlyABottomTaskbar, Holds) {
     const TaskbarCase& C = GetParam();
-    EXPECT_EQ(TaskbarHeight(C.Taskbar, C.Monitor), C.Expected);
+    EXPECT_EQ(TaskbarHeight(C.Taskbar, C.Monitor, ScaleAt(96)), C.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlacementTaskbarHeightKeepsOnlyABottomTaskbar,
                          ::testing::ValuesIn(kTaskbarHeightKeepsOnlyABottomTaskbar), test::CaseName());
+
+// Above 96 dpi the taskbar is as much higher as everything else: its limits grow with it.
+struct ScaledTaskbarCase {
+    const char* Name;
+    int32_t Dpi;
+    TRect Taskbar;
+    TRect Monitor;
+    int32_t Expected;
+};
+
+constexpr TRect kFourK{0, 0, 3840, 2160};
+
+const ScaledTaskbarCase kTaskbarHeightScalesWithTheScreen[] = {
+    {"144 dpi, 120 high at the bottom", 144, {0, 960, 1920, 1080}, kFullHd, 120},
+    {"144 dpi, 60 high (40 at 96)", 144, {0, 1020, 1920, 1080}, kFullHd, 60},
+    {"144 dpi, 30 high", 144, {0, 1050, 1920, 1080}, kFullHd, 0},
+    {"144 dpi, 31 high", 144, {0, 1049, 1920, 1080}, kFullHd, 31},
+    {"144 dpi, top edge 149 above the bottom", 144, {0, 931, 1920, 1080}, kFullHd, 149},
+    {"144 dpi, top edge exactly 150 above the bottom", 144, {0, 930, 1920, 1080}, kFullHd, 0},
+    {"144 dpi, reaching below: capped at 150", 144, {0, 940, 1920, 1200}, kFullHd, 150},
+    {"144 dpi, at the top", 144, {0, 0, 1920, 120}, kFullHd, 0},
+    {"144 dpi, upright", 144, {0, 0, 120, 1080}, kFullHd, 0},
+    {"216 dpi, 108 high (48 at 96)", 216, {0, 2052, 3840, 2160}, kFourK, 108},
+    {"240 dpi, 100 high (40 at 96)", 240, {0, 2060, 3840, 2160}, kFourK, 100},
+    {"240 dpi, 50 high", 240, {0, 2110, 3840, 2160}, kFourK, 0},
+    {"240 dpi, 51 high", 240, {0, 2109, 3840, 2160}, kFourK, 51},
+    {"240 dpi, top edge 249 above the bottom", 240, {0, 1911, 3840, 2160}, kFourK, 249},
+    {"240 dpi, top edge exactly 250 above the bottom", 240, {0, 1910, 3840, 2160}, kFourK, 0},
+    {"240 dpi, on the second monitor", 240, {3840, 2060, 7680, 2160}, {3840, 0, 7680, 2160}, 100},
+};
+
+class PlacementTaskbarHeightScalesWithTheScreen : public ::testing::TestWithParam<ScaledTaskbarCase> {};
+
+TEST_P(PlacementTaskbarHeightScalesWithTheScreen, Holds) {
+    const ScaledTaskbarCase& C = GetParam();
+    EXPECT_EQ(TaskbarHeight(C.Taskbar, C.Monitor, ScaleAt(C.Dpi)), C.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlacementTaskbarHeightScalesWithTheScreen,
+                         ::testing::ValuesIn(kTaskbarHeightScalesWithTheScreen), test::CaseName());
 
 TEST(Placement, TaskbarCentreTruncatesTowardZero) {
     EXPECT_EQ(TaskbarCentre({0, 1078, 1920, 1118}), (TPoint{960, 1098}));
