@@ -85,9 +85,7 @@ int GetWindowsVersionClass() {
 }
 
 TDisplay::TDisplay(const TDisplayFacts& Facts)
-    : FDpi(Facts.Dpi),
-      FTaskbarHeight(Facts.TaskbarHeight),
-      FMinScreenSize(Facts.MinScreenSize) {
+    : FDpi(Facts.Dpi), FTaskbarHeight(Facts.TaskbarHeight), FMinScreenSize(Facts.MinScreenSize) {
     UseVersionClass(Facts.VersionClass);
     if (!Facts.Monitors.empty()) FMonitors = Facts.Monitors;
     if (Facts.PhysicalCursorPos != nullptr) {

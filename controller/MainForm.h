@@ -91,6 +91,8 @@ public:
     forms::TTimer& Timer() { return RunningTimer; }
     // The capture as on a platform of another version class (6: Windows XP, 7: Vista and later).
     void UseVersionClass(int VersionClass) { FDisplay.UseVersionClass(VersionClass); }
+    // What a probe on another kind of desktop would have seen a plain screen copy do.
+    void UsePlainCopy(TPlainCopy Seen) { FDisplay.SawPlainCopy(Seen); }
     // The probe of a plain screen copy reads the screen through Copy (a stand-in for another desktop).
     void ProbeThrough(TScreenCopy Copy) { FCaptureProbe.CopyThrough(Copy); }
     const TCaptureProbe& CaptureProbe() const { return FCaptureProbe; }

@@ -100,7 +100,8 @@ TPlainCopy JudgeLineSamples(std::span<const TLineSample> Samples, TColor LineCol
         if (Distance(S.Before, S.After) > kSameColour) continue;  // an uneven background: no evidence
         const TColor Below = Mix(S.Before, S.After, 1, 2);
         if (Distance(LineColor, Below) < kStandsOut) continue;  // the line would not stand out here
-        if (Distance(S.On, LineColor) <= kSameColour || Distance(S.On, Mix(LineColor, Below, Alpha, 255)) <= kSameColour)
+        if (Distance(S.On, LineColor) <= kSameColour ||
+            Distance(S.On, Mix(LineColor, Below, Alpha, 255)) <= kSameColour)
             ++Holds;
         else if (Distance(S.On, Below) <= kSameColour)
             ++Misses;

@@ -113,8 +113,8 @@ TPoint LinePosition(const TCaptureGeometry& Geometry, bool Paused, TPoint CrossP
                   Inside(CrossPos.Y, Geometry.Origin.Y, Geometry.Height)};
 }
 
-TMark CrosshairLines(const TCaptureGeometry& Geometry, int32_t Mode, bool CaptureHoldsLines, bool Paused, TPoint CrossPos,
-                     TColor LineColor) {
+TMark CrosshairLines(const TCaptureGeometry& Geometry, int32_t Mode, bool CaptureHoldsLines, bool Paused,
+                     TPoint CrossPos, TColor LineColor) {
     TMark Mark;
     Mark.PenColor = MarkPenColor(LineColor);
     if (CaptureHoldsLines || IsReadingMode(Mode)) return Mark;

@@ -994,7 +994,8 @@ constexpr TCaptureMethod kPlainDrawingLines{0, false};
 INSTANTIATE_TEST_SUITE_P(
     Painting, PaintingCapturePath,
     ::testing::Values(
-        CapturePathCase{"PlainCopyHoldsThemWindows7", 7, false, true, TPlainCopy::HoldsLayered, kPlainHoldingLines, true},
+        CapturePathCase{"PlainCopyHoldsThemWindows7", 7, false, true, TPlainCopy::HoldsLayered, kPlainHoldingLines,
+                        true},
         CapturePathCase{"PlainCopyHoldsThemXp", 6, false, true, TPlainCopy::HoldsLayered, kPlainHoldingLines, true},
         CapturePathCase{"PlainCopyMissesThemWindows7", 7, true, true, TPlainCopy::MissesLayered, kWithCaptureBlt, true},
         CapturePathCase{"PlainCopyMissesThemXp", 6, true, true, TPlainCopy::MissesLayered, kPlainDrawingLines, false},

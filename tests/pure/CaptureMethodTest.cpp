@@ -99,7 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"HorizontalRightOfTheCrossing", {0, 400, 1921, 1}, false, {300, 400}, TBounds{333, 399, 64, 3}},
         BlockCase{"VerticalBelowTheCrossing", {300, 0, 1, 1081}, true, {300, 400}, TBounds{299, 433, 3, 64}},
         BlockCase{"ThreeThickAcrossTheWholeThickness", {0, 399, 1921, 3}, false, {300, 400}, TBounds{335, 398, 64, 5}},
-        BlockCase{"NearTheRightEdgeLeftOfTheCrossing", {0, 400, 1921, 1}, false, {1900, 400}, TBounds{1803, 399, 64, 3}},
+        BlockCase{"NearTheRightEdgeLeftOfTheCrossing",
+                  {0, 400, 1921, 1},
+                  false,
+                  {1900, 400},
+                  TBounds{1803, 399, 64, 3}},
         BlockCase{"ShortOnTheRightEndsBeforeTheLastPixel", {0, 10, 100, 1}, false, {50, 10}, TBounds{83, 9, 16, 3}},
         BlockCase{"TooShortOnBothSides", {0, 10, 90, 1}, false, {45, 10}, std::nullopt},
         BlockCase{"OnAMonitorLeftOfThePrimary", {-640, 200, 641, 1}, false, {-100, 200}, TBounds{-67, 199, 64, 3}},
@@ -125,8 +129,7 @@ TEST(CaptureProbe, SamplesTheRowsBesideAndInTheMiddleOfAHorizontalLine) {
         Put(Block, X, 3, 0x333333);
         Put(Block, X, 4, 0x000030 + X);
     }
-    EXPECT_EQ(LineSamples(Block.View(), false),
-              (std::vector<TLineSample>{{0x10, 0x20, 0x30}, {0x11, 0x21, 0x31}}));
+    EXPECT_EQ(LineSamples(Block.View(), false), (std::vector<TLineSample>{{0x10, 0x20, 0x30}, {0x11, 0x21, 0x31}}));
 }
 
 TEST(CaptureProbe, SamplesTheColumnsOfAVerticalLine) {
@@ -167,12 +170,12 @@ TEST_P(JudgeTable, DecidesOnlyOnClearEvidence) {
     EXPECT_EQ(JudgeLineSamples(Samples, kRed, 175), C.Seen);
 }
 
-const TLineSample kOpaque{kGrey, kRed, kGrey};                 // a layered window shown opaque
-const TLineSample kBlended{kWhite, kRedOverWhite, kWhite};     // a compositor's blend
-const TLineSample kMissed{kWhite, kWhite, kWhite};             // the copy shows what lies below
-const TLineSample kUneven{0x000000, kRed, kWhite};             // text beside the line: no evidence
-const TLineSample kOwnColour{0x0000F0, 0x0000F8, 0x0000F0};    // the line over its own colour
-const TLineSample kOtherWindow{kWhite, 0x00FF00, kWhite};      // something else over the line
+const TLineSample kOpaque{kGrey, kRed, kGrey};               // a layered window shown opaque
+const TLineSample kBlended{kWhite, kRedOverWhite, kWhite};   // a compositor's blend
+const TLineSample kMissed{kWhite, kWhite, kWhite};           // the copy shows what lies below
+const TLineSample kUneven{0x000000, kRed, kWhite};           // text beside the line: no evidence
+const TLineSample kOwnColour{0x0000F0, 0x0000F8, 0x0000F0};  // the line over its own colour
+const TLineSample kOtherWindow{kWhite, 0x00FF00, kWhite};    // something else over the line
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JudgeTable,
