@@ -10,6 +10,7 @@
 #include "controller/core/Display.h"
 #include "forms/Screen.h"
 #include "forms/SystemLibrary.h"
+#include "magnifier/core/CaptureMethod.h"
 #include "magnifier/core/PaintGeometry.h"
 #include "magnifier/core/Placement.h"
 
@@ -85,10 +86,8 @@ int GetWindowsVersionClass() {
 }
 
 TDisplay::TDisplay(const TDisplayFacts& Facts)
-    : FDpi(Facts.Dpi),
-      FTaskbarHeight(Facts.TaskbarHeight),
-      FMinScreenSize(Facts.MinScreenSize),
-      FCaptureFlag(Facts.CaptureFlag) {
+    : FDpi(Facts.Dpi), FTaskbarHeight(Facts.TaskbarHeight), FMinScreenSize(Facts.MinScreenSize) {
+    UseVersionClass(Facts.VersionClass);
     if (!Facts.Monitors.empty()) FMonitors = Facts.Monitors;
     if (Facts.PhysicalCursorPos != nullptr) {
         FPhysicalApis = true;
@@ -154,8 +153,10 @@ void TDisplay::ReadMinScreenSize() {
     FMinScreenSize = S;
 }
 
-void TDisplay::ReadVersion() {
-    FWinVersion = GetWindowsVersionClass();
+void TDisplay::ReadVersion() { UseVersionClass(GetWindowsVersionClass()); }
+
+void TDisplay::UseVersionClass(int VersionClass) {
+    FWinVersion = VersionClass;
     FCaptureFlag = CaptureFlagFor(FWinVersion);
 }
 
@@ -168,16 +169,19 @@ void TDisplay::FreeLibrary() noexcept {
 
 int TDisplay::Scaled(int Value) const { return ScaledBy(Value, FDpi); }
 
-void TDisplay::GetCursorPoint(TPoint& P) const {
+bool TDisplay::GetCursorPoint(TPoint& P) const {
     // Platform calls only: nothing here throws, and a failed read is seen in its result.
     // FDpi is above 96 exactly when the screen reported more than 96 at start.
     POINT Position{};
     const BOOL Read = FDpi > kDesignDpi && FPhysicalApis && FEntries.GetPhysicalCursorPos != nullptr
                           ? FEntries.GetPhysicalCursorPos(&Position)
                           : GetCursorPos(&Position);
-    // Where the platform cannot report the pointer (another desktop is active), P keeps what the
-    // caller put there.
-    if (Read) P = TPoint{Position.x, Position.y};
+    // Where the platform cannot report the pointer (the lock screen, a secure desktop), whatever it
+    // left in Position is no pointer: the last one read stands for it.
+    if (Read) FLastPointer = TPoint{Position.x, Position.y};
+    if (!FLastPointer) return false;
+    P = *FLastPointer;
+    return true;
 }
 
 void TDisplay::MonitorRectAt(int X, int Y, TRect& R) const {

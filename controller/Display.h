@@ -1,6 +1,7 @@
 #pragma once
-// The display service: the monitors, the DPI scaling, the pointer (physical where offered), the
-// late-bound display functions, the taskbar's height, the smallest monitor and the capture flag. The
+// The display service: the monitors, the DPI scaling, the pointer (physical where offered) and the last
+// one read, the late-bound display functions, the taskbar's height, the smallest monitor, and how the
+// screen is captured (the version's flag and what a plain copy was seen to do). The
 // controller reads the platform's facts into it step by step while it is created (TMainForm::FormCreate);
 // a test gives it made-up facts through TDisplayFacts instead.
 
@@ -39,7 +40,7 @@ struct TDisplayFacts {
     TGetPhysicalCursorPos PhysicalCursorPos = nullptr;
     int TaskbarHeight = 0;
     TPoint MinScreenSize{};
-    DWORD CaptureFlag = 0;
+    int VersionClass = 6;  // the capture of Windows XP until a test says otherwise
 };
 
 // The platform's monitor list: the index and bounds of the monitor at (X, Y).
@@ -67,17 +68,22 @@ public:
     void LoadDisplayApis();
     void ReadMinScreenSize();
     void ReadVersion();
-    // The capture flag of a platform of another version (0: without CAPTUREBLT).
-    void UseCaptureFlag(DWORD Flag) { FCaptureFlag = Flag; }
+    // The capture of a platform of another version class (6: Windows XP, 7: Vista and later).
+    void UseVersionClass(int VersionClass);
+    // What a probe saw a plain copy of the screen do with a layered window (NotSeen: probe again).
+    void SawPlainCopy(TPlainCopy Seen) { FPlainCopy = Seen; }
     // Frees the late-bound display library; the pointer is read with GetCursorPos from then on.
     void FreeLibrary() noexcept;
 
     int Scaled(int Value) const override;
-    void GetCursorPoint(TPoint& P) const override;
+    bool GetCursorPoint(TPoint& P) const override;
     void MonitorRectAt(int X, int Y, TRect& R) const override;
     int TaskbarHeight() const override { return FTaskbarHeight; }
     TPoint MinScreenSize() const override { return FMinScreenSize; }
-    DWORD CaptureFlag() const override { return FCaptureFlag; }
+    TCaptureMethod CaptureMethod() const override { return CaptureMethodFor(FWinVersion, FPlainCopy); }
+    // CAPTUREBLT where the version calls for it, else 0.
+    DWORD CaptureFlag() const { return FCaptureFlag; }
+    TPlainCopy PlainCopy() const { return FPlainCopy; }
 
     int Dpi() const { return FDpi; }
     int WinVersion() const { return FWinVersion; }
@@ -93,10 +99,14 @@ private:
     TPoint FMinScreenSize{};
     int FWinVersion = 0;
     DWORD FCaptureFlag = 0;
+    TPlainCopy FPlainCopy = TPlainCopy::NotSeen;
     forms::TFreeLibrary FDwmLib;
     bool FPhysicalApis = false;
     TDisplayEntries FEntries;
     std::optional<std::vector<TRect>> FMonitors;  // made up: instead of the platform's list
+    // The last pointer the platform reported: what every reader gets while it cannot report one. A
+    // memory of the platform's answers rather than a setting, so reading the pointer keeps it.
+    mutable std::optional<TPoint> FLastPointer;
 };
 
 }  // namespace tq

@@ -3,6 +3,7 @@
 
 #include "controller/MainForm.h"
 
+#include <optional>
 #include <utility>
 
 #include "base/ErrorPolicy.h"
@@ -69,6 +70,16 @@ LRESULT TMainForm::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
     // The monitors or the desktop may have changed: the kept layout is read again at its next use.
     if (Msg == WM_DISPLAYCHANGE || Msg == WM_SETTINGCHANGE) forms::Screen.LayoutChanged();
     switch (Msg) {
+        case WM_SETTINGCHANGE:
+            // A new pointer scheme or size: the system's cursors keep their handles, not their pictures.
+            if (wParam == SPI_SETCURSORS && FMagnifier != nullptr) FMagnifier->Painter().ForgetCursor();
+            return forms::TForm::HandleMessage(Msg, wParam, lParam);
+        case WM_DWMCOMPOSITIONCHANGED:
+            // Composition on or off (Vista and 7): what a plain copy holds is to be seen again; until
+            // then the capture does what the version calls for.
+            FDisplay.SawPlainCopy(TPlainCopy::NotSeen);
+            FCaptureProbe.Restart();
+            return forms::TForm::HandleMessage(Msg, wParam, lParam);
         case WM_COPYDATA:
             WMCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
             return 0;
@@ -154,9 +165,28 @@ void TMainForm::RunningTimerTimer(void*) { Tick(false); }
 void TMainForm::Tick(bool Forced) {
     // No guard here: a failing step ends the tick, and the timer (or TogglePause) discards it.
     if (FLines == nullptr || !FLines->Shown()) return;
-    TPoint P = FLines->LastCursor();  // kept when the platform cannot report the pointer
-    FDisplay.GetCursorPoint(P);
+    TPoint P;
+    // The last pointer read stands for one the platform cannot report; without any, nothing moves.
+    if (!FDisplay.GetCursorPoint(P)) return;
     FLines->Tick(P, Forced, FMode, FPaused, *this);
+    if (FDisplay.PlainCopy() == TPlainCopy::NotSeen) ProbePlainCopy();
+}
+
+void TMainForm::ProbePlainCopy() noexcept {
+    std::optional<TProbedLine> Line;
+    IgnoreFailure([&] {
+        TLines& Lines = forms::Must(FLines, "lines");
+        // The horizontal line where it shows, else the vertical one; none in the reading mode.
+        const forms::TForm* Horz = Lines.Horz();
+        const forms::TForm* Vert = Lines.Vert();
+        const bool UseHorz = Horz != nullptr && Horz->Visible();
+        const forms::TForm* Probed = UseHorz ? Horz : Vert;
+        if (Probed == nullptr || !Probed->Visible()) return;
+        Line = TProbedLine{UseHorz ? Lines.HorzHandle() : Lines.VertHandle(), Probed->Bounds(), !UseHorz,
+                           Probed->Color(), Lines.CrossPos()};
+    });
+    const TPlainCopy Seen = FCaptureProbe.AfterTick(Line);
+    if (Seen != TPlainCopy::NotSeen) FDisplay.SawPlainCopy(Seen);
 }
 
 HWND TMainForm::MagnifierWindow() { return forms::Must(FMagnifier, "magnifier").Handle(); }

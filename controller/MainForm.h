@@ -5,6 +5,7 @@
 // hotkeys' messages, the mode and the pause, and the commands that tell the objects it owns what
 // changed. It owns, and calls down to:
 //   TDisplay    (controller/Display.h)    monitors, DPI scaling, the pointer, the display functions
+//   TCaptureProbe (controller/CaptureProbe.h)  what a plain copy of the screen holds
 //   THotKeys    (controller/HotKeys.h)    the six global hotkeys
 //   TLines      (controller/Lines.h)      the line windows and the tick's bookkeeping
 //   TMagnifier  (magnifier/Magnifier.h)   the magnifier window, its controls, help rows and picture
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "controller/CaptureProbe.h"
 #include "controller/Display.h"
 #include "controller/HotKeys.h"
 #include "controller/Lines.h"
@@ -88,8 +90,13 @@ public:
     TMagnifier* Magnifier() { return FMagnifier.get(); }
     const TMagnifier* Magnifier() const { return FMagnifier.get(); }
     forms::TTimer& Timer() { return RunningTimer; }
-    // The capture without (0) or with CAPTUREBLT, as on a platform of another version.
-    void UseCaptureFlag(DWORD Flag) { FDisplay.UseCaptureFlag(Flag); }
+    // The capture as on a platform of another version class (6: Windows XP, 7: Vista and later).
+    void UseVersionClass(int VersionClass) { FDisplay.UseVersionClass(VersionClass); }
+    // What a probe on another kind of desktop would have seen a plain screen copy do.
+    void UsePlainCopy(TPlainCopy Seen) { FDisplay.SawPlainCopy(Seen); }
+    // The probe of a plain screen copy reads the screen through Copy (a stand-in for another desktop).
+    void ProbeThrough(TScreenCopy Copy) { FCaptureProbe.CopyThrough(Copy); }
+    const TCaptureProbe& CaptureProbe() const { return FCaptureProbe; }
     // How WM_COPYDATA was let through the message filter when the window was made.
     TCopyDataFilter CopyDataFilter() const { return FCopyDataFilter; }
 
@@ -109,6 +116,9 @@ private:
     void PlaceMagnifier(bool Refresh);
     // The help rows follow the mode, once the controller is ready.
     void UpdateHelpRows();
+    // While nothing is known of what a plain screen copy holds, the probe looks at the line the mode
+    // shows; its verdict goes to the display service. Never throws.
+    void ProbePlainCopy() noexcept;
 
     // The tick's targets: the magnifier's window, its readout and its zoom box.
     HWND MagnifierWindow() override;
@@ -135,6 +145,7 @@ private:
     TCopyDataFilter FCopyDataFilter = TCopyDataFilter::Closed;
     // The objects it owns: the display service first, which the others read.
     TDisplay FDisplay;
+    TCaptureProbe FCaptureProbe;
     THotKeys FHotKeys;
     std::unique_ptr<TMagnifier> FMagnifier;
     std::unique_ptr<TLines> FLines;

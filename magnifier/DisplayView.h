@@ -1,11 +1,12 @@
 #pragma once
 // What the magnifier reads of the display: the DPI scaling, the pointer, the monitors, the taskbar, the
-// smallest monitor and the capture flag. The controller's display service (controller/Display.h)
+// smallest monitor and how the screen is captured. The controller's display service (controller/Display.h)
 // answers it; the magnifier holds it as a const view and never reaches for the controller.
 
 #include <windows.h>
 
 #include "base/Geometry.h"
+#include "magnifier/core/CaptureMethod.h"
 
 namespace tq {
 
@@ -13,16 +14,17 @@ class TDisplayView {
 public:
     // Value for 96 pixels per inch, scaled to the screen's.
     virtual int Scaled(int Value) const = 0;
-    // The pointer (physical where offered); P keeps what the caller put there when it cannot be read.
-    virtual void GetCursorPoint(TPoint& P) const = 0;
+    // The pointer (physical where offered). When the platform cannot report it (the lock screen, the
+    // secure desktop), the last pointer that was read; false, and P left alone, when none ever was.
+    virtual bool GetCursorPoint(TPoint& P) const = 0;
     // The monitor at (X, Y), the first one outside every monitor; no monitor at all is a failure.
     virtual void MonitorRectAt(int X, int Y, TRect& R) const = 0;
     // The height kept free for a horizontal taskbar; 0 without one.
     virtual int TaskbarHeight() const = 0;
     // The width and height of the smallest monitor.
     virtual TPoint MinScreenSize() const = 0;
-    // CAPTUREBLT where the platform wants it for the screen capture, else 0.
-    virtual DWORD CaptureFlag() const = 0;
+    // How the screen is captured: with CAPTUREBLT or plainly, and whether the copy holds the lines.
+    virtual TCaptureMethod CaptureMethod() const = 0;
 
 protected:
     TDisplayView() = default;

@@ -165,11 +165,19 @@ void TMagnifier::SizeMagnifierAt(TPoint Pointer, TRect& Monitor) {
 }
 
 void TMagnifier::PlaceMagnifier() {
+    forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
     TPoint Pointer;
     TRect Monitor;
-    FDisplay.GetCursorPoint(Pointer);
+    if (!FDisplay.GetCursorPoint(Pointer)) {
+        // No pointer was ever read: the window's own monitor, and its home there.
+        const TBounds Now = Magnifier.Bounds();
+        SizeMagnifierAt(TPoint{Now.Left + Now.Width / 2, Now.Top + Now.Height / 2}, Monitor);
+        const TPoint Home =
+            MagnifierHome(Monitor, TSize{Magnifier.Width(), Magnifier.Height()}, FDisplay.TaskbarHeight());
+        Magnifier.SetBounds(Home.X, Home.Y, Magnifier.Width(), Magnifier.Height());
+        return;
+    }
     SizeMagnifierAt(Pointer, Monitor);
-    forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
     const TSize Size{Magnifier.Width(), Magnifier.Height()};
     const TBounds Place = MagnifierPlacement(FTracking.Mode(), Pointer, Monitor, Size, FDisplay.TaskbarHeight());
     Magnifier.SetBounds(Place.Left, Place.Top, Place.Width, Place.Height);

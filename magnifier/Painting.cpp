@@ -102,6 +102,11 @@ void TZoomPainter::FreeCaptureBitmaps() {
     FShown.Forget();
 }
 
+void TZoomPainter::ForgetCursor() {
+    FCursor = nullptr;
+    FShown.Forget();
+}
+
 void TMagnifier::PaintAt(TPoint Pointer) {
     // ZoomBoxPaint runs now, straight on the box's window and with the tick's pointer.
     forms::TPaintBox& Box = forms::Must(FZoomBox, "zoom box");
@@ -125,8 +130,8 @@ void TMagnifier::ZoomBoxPaint(void*) {
         TPoint P;
         if (Direct && FTickPointer) {
             P = *FTickPointer;  // the tick has just read it
-        } else {
-            FDisplay.GetCursorPoint(P);
+        } else if (!FDisplay.GetCursorPoint(P)) {
+            return;  // no pointer was ever read: nowhere to go and nothing to capture
         }
         TRect R;
         SizeMagnifierAt(P, R);
@@ -142,7 +147,7 @@ void TMagnifier::ZoomBoxPaint(void*) {
 
         forms::TPaintBox& Box = forms::Must(FZoomBox, "zoom box");
         if (FPainter.Paint(Box, Direct, P,
-                           TPaintState{Mode, FTracking.Paused(), FTracking.CrossPos(), FDisplay.CaptureFlag()}))
+                           TPaintState{Mode, FTracking.Paused(), FTracking.CrossPos(), FDisplay.CaptureMethod()}))
             Shown.SetDone();
     });
 }
@@ -186,13 +191,13 @@ bool TZoomPainter::Paint(forms::TPaintBox& Box, bool Direct, TPoint P, const TPa
     if (!CopyCoversAll) Clear();
     if (Copy &&
         !BitBlt(CaptureCanvas.Handle(), Copy->Left, Copy->Top, Copy->Width, Copy->Height, Screen.Get(),
-                G.Origin.X + Copy->Left, G.Origin.Y + Copy->Top, kSrcCopy | State.CaptureFlag) &&
+                G.Origin.X + Copy->Left, G.Origin.Y + Copy->Top, kSrcCopy | State.Capture.RasterFlag) &&
         CopyCoversAll)
         Clear();
 
-    // Without CAPTUREBLT the layered line windows are not in the capture: draw the lines.
+    // Where the copy does not hold the layered line windows, the lines are drawn into it.
     const TMark Lines =
-        CrosshairLines(G, State.Mode, State.CaptureFlag, State.Paused, State.CrossPos, FSettings.LineColor);
+        CrosshairLines(G, State.Mode, State.Capture.HoldsLines, State.Paused, State.CrossPos, FSettings.LineColor);
     if (Lines.Count > 0) DrawXorMark(CaptureCanvas, Lines);
 
     switch (CaptureMarkRow(FSettings.ShowCursor, FSettings.ZoomCursor, State.Paused, State.Mode, FSettings.Zoom)) {
@@ -294,6 +299,7 @@ HCURSOR TZoomPainter::CurrentCursor(TPoint& Hotspot) {
     if (Info.hCursor == nullptr || Info.hCursor != FCursor) {
         FCursor = nullptr;
         ICONINFO Icon{};
+        ++FCursorReads;
         if (!GetIconInfo(Info.hCursor, &Icon)) return nullptr;
         // The icon's two bitmaps are ours to delete: the mask first, then the colour bitmap.
         const forms::TGdiObject<HBITMAP> ColorBitmap(Icon.hbmColor);

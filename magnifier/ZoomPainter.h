@@ -12,6 +12,7 @@
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "forms/Graphics.h"
+#include "magnifier/core/CaptureMethod.h"
 #include "magnifier/core/FrameMemory.h"
 
 namespace forms {
@@ -34,7 +35,7 @@ struct TPaintState {
     int Mode = 0;
     bool Paused = false;
     TPoint CrossPos{-1, -1};
-    DWORD CaptureFlag = 0;
+    TCaptureMethod Capture;
 };
 
 class TZoomPainter {
@@ -49,6 +50,9 @@ public:
     void FreeCaptureBitmaps();
     // What the box shows is no longer known.
     void ForgetPicture() { FShown.Forget(); }
+    // The cursors changed their pictures (the pointer scheme or size): the system's cursors keep their
+    // handles, so the image facts kept for a handle and the picture drawn with them are stale.
+    void ForgetCursor();
 
     // Paints the picture for pointer P on Box (Direct: straight on its window, where a refresh that
     // would draw the picture the window shows already leaves it alone). True when the box shows the
@@ -62,6 +66,8 @@ public:
     const forms::TBitmap* SmoothBitmap() const { return FSmoothBitmap.get(); }
     // Where the last cursor image was drawn (capture or box coordinates).
     TPoint CursorDrawPos() const { return FCursorDrawPos; }
+    // How many times a cursor's image facts (its hotspot) were read: once per cursor handle.
+    int CursorReads() const { return FCursorReads; }
 
 private:
     void DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, int PX, int PY);
@@ -77,6 +83,7 @@ private:
     // asked once per cursor, not once per paint).
     HCURSOR FCursor = nullptr;
     TPoint FCursorHotspot;
+    int FCursorReads = 0;
     // The enlarged picture of square pixels, when a mark goes on top of it: finished here and shown in
     // one blit. Made at its first use, sized like FSmoothBitmap.
     std::unique_ptr<forms::TBitmap> FZoomed;

@@ -6,7 +6,16 @@
 //                                    monitor (mode 0), 3: the column of mode 1
 //   StillRefresh/<layout>/<zoom>/<smooth>   the tick's refresh of a still screen: captured, marked and
 //                                    compared with what the box shows, then left alone
-//   Capture/<layout>/<zoom>          the BitBlt of the same screen block into a 24-bit bitmap
+//   PaintMethod/<method>/<layout>    the paint at zoom 2 by each way of capturing, side by side: 0 with
+//                                    CAPTUREBLT (the version's, before a probe has seen the desktop), 1
+//                                    plainly with the lines in the copy (a plain copy holds layered
+//                                    windows), 2 plainly with the lines drawn into it (Windows XP)
+//   Capture/<captureblt>/<layout>/<zoom>   the BitBlt of the same screen block into a 24-bit bitmap,
+//                                    with CAPTUREBLT (1) and plainly (0), side by side
+//   ControllerTick/<probe>           the controller's tick of a still pointer (the lines in place) once
+//                                    the probe has decided (0), and while it cannot decide (1: a real
+//                                    plain copy every 100 ticks, judged undecided)
+//   Probe                            one probe on its own: a piece of the line copied plainly and judged
 
 #include <benchmark/benchmark.h>
 
@@ -87,9 +96,26 @@ void StillRefresh(benchmark::State& State) {
     State.SetLabel(std::string(L.Name) + " " + std::to_string(Box.Width()) + "x" + std::to_string(Box.Height()));
 }
 
+// The paint at zoom 2 with the capture made each way.
+void PaintMethod(benchmark::State& State) {
+    const int Method = static_cast<int>(State.range(0));
+    const TLayout& L = kLayouts[State.range(1)];
+    auto Form = MakeController(L, 2, false, true);
+    if (Method == 2) Form->UseVersionClass(6);
+    Form->UsePlainCopy(Method == 0 ? TPlainCopy::NotSeen : TPlainCopy::HoldsLayered);
+    if (Method == 2) Form->UsePlainCopy(TPlainCopy::MissesLayered);
+    forms::TPaintBox& Box = forms::Must(Form->Magnifier()->Controls().ZoomBox, "zoom box");
+    Box.Repaint();
+    for (auto _ : State) Box.Repaint();
+    const TCaptureMethod M = Form->Display().CaptureMethod();
+    State.SetLabel(std::string(L.Name) + (M.RasterFlag != 0 ? " captureblt" : " plain") +
+                   (M.HoldsLines ? "" : " drawn-lines"));
+}
+
 void Capture(benchmark::State& State) {
-    const TLayout& L = kLayouts[State.range(0)];
-    const int Zoom = static_cast<int>(State.range(1));
+    const DWORD Flag = State.range(0) != 0 ? CAPTUREBLT : 0;
+    const TLayout& L = kLayouts[State.range(1)];
+    const int Zoom = static_cast<int>(State.range(2));
     int Width = 0, Height = 0;
     {
         auto Form = MakeController(L, Zoom, false, false);
@@ -102,9 +128,52 @@ void Capture(benchmark::State& State) {
     const HWND Desktop = GetDesktopWindow();
     const forms::TReleaseDC Screen(Desktop, GetWindowDC(Desktop));
     for (auto _ : State)
-        BitBlt(Bitmap.Canvas().Handle(), 0, 0, G.Width, G.Height, Screen.Get(), G.Origin.X, G.Origin.Y,
-               SRCCOPY | CAPTUREBLT);
+        BitBlt(Bitmap.Canvas().Handle(), 0, 0, G.Width, G.Height, Screen.Get(), G.Origin.X, G.Origin.Y, SRCCOPY | Flag);
     State.SetLabel(std::string(L.Name) + " " + std::to_string(G.Width) + "x" + std::to_string(G.Height));
+}
+
+// The tick of a still pointer on the real controller, the lines in place: what the probe's bookkeeping
+// adds to it once decided (a comparison) and while undecided.
+// A desktop on which the probe never decides: the real plain copy, then an uneven background beside
+// the line.
+bool CopyUndecided(const TBounds& Block, forms::TBitmap& Into) {
+    if (!CopyScreenPlainly(Block, Into)) return false;
+    forms::TCanvas& Canvas = Into.Canvas();
+    Canvas.Brush().SetColor(0x000000);
+    Canvas.FillRect(TRect{0, 0, Into.Width(), 1});
+    Canvas.Brush().SetColor(0xFFFFFF);
+    Canvas.FillRect(TRect{0, Into.Height() - 1, Into.Width(), Into.Height()});
+    return true;
+}
+
+void ControllerTick(benchmark::State& State) {
+    const bool Undecided = State.range(0) != 0;
+    auto Form = MakeController(kLayouts[0], 2, false, true);
+    if (Undecided) Form->ProbeThrough(&CopyUndecided);
+    Form->Tick(true);  // the lines stand on the pointer
+    if (!Undecided) Form->UsePlainCopy(TPlainCopy::HoldsLayered);
+    for (auto _ : State) {
+        Form->Tick(false);
+        Application.ProcessMessages();
+    }
+    State.counters["probes"] = Form->CaptureProbe().Probes();
+}
+
+// One probe on its own, on the horizontal line at the pointer: ten still ticks of bookkeeping, then
+// the plain copy of the piece and its verdict.
+void Probe(benchmark::State& State) {
+    auto Form = MakeController(kLayouts[0], 2, false, true);
+    Form->Tick(true);
+    Application.ProcessMessages();
+    const forms::TForm& Line = forms::Must(Form->Lines()->Horz(), "horizontal line");
+    const TProbedLine Probed{Form->Lines()->HorzHandle(), Line.Bounds(), false, Line.Color(),
+                             Form->Lines()->CrossPos()};
+    TCaptureProbe P;
+    for (auto _ : State) {
+        P.Restart();
+        for (int Tick = 0; Tick <= kProbeStillTicks; ++Tick) benchmark::DoNotOptimize(P.AfterTick(Probed));
+    }
+    State.counters["probes"] = P.Probes();
 }
 
 BENCHMARK(Paint)
@@ -115,7 +184,13 @@ BENCHMARK(StillRefresh)
     ->ArgNames({"layout", "zoom", "smooth"})
     ->ArgsProduct({{0, 1, 2, 3}, {2, 8}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Capture)->ArgNames({"layout", "zoom"})->ArgsProduct({{0, 1, 2, 3}, {2, 4, 8}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintMethod)->ArgNames({"method", "layout"})->ArgsProduct({{0, 1, 2}, {0, 2}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Capture)
+    ->ArgNames({"captureblt", "layout", "zoom"})
+    ->ArgsProduct({{1, 0}, {0, 1, 2, 3}, {2, 4, 8}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ControllerTick)->ArgNames({"probe"})->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Probe)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tq

@@ -113,11 +113,11 @@ TPoint LinePosition(const TCaptureGeometry& Geometry, bool Paused, TPoint CrossP
                   Inside(CrossPos.Y, Geometry.Origin.Y, Geometry.Height)};
 }
 
-TMark CrosshairLines(const TCaptureGeometry& Geometry, int32_t Mode, uint32_t CaptureFlag, bool Paused, TPoint CrossPos,
-                     TColor LineColor) {
+TMark CrosshairLines(const TCaptureGeometry& Geometry, int32_t Mode, bool CaptureHoldsLines, bool Paused,
+                     TPoint CrossPos, TColor LineColor) {
     TMark Mark;
     Mark.PenColor = MarkPenColor(LineColor);
-    if (CaptureFlag != 0 || IsReadingMode(Mode)) return Mark;
+    if (CaptureHoldsLines || IsReadingMode(Mode)) return Mark;
     const TPoint L = LinePosition(Geometry, Paused, CrossPos);
     if (ShowsHorizontalLine(Mode) && L.Y >= 0) Mark.Strokes[Mark.Count++] = TStroke{{0, L.Y}, {Geometry.Width, L.Y}};
     if (ShowsVerticalLine(Mode) && L.X >= 0) Mark.Strokes[Mark.Count++] = TStroke{{L.X, 0}, {L.X, Geometry.Height}};

@@ -109,12 +109,12 @@ TColor MarkPenColor(TColor LineColor);
 // else the frozen point, each coordinate -1 when it falls outside the capture.
 TPoint LinePosition(const TCaptureGeometry& Geometry, bool Paused, TPoint CrossPos);
 
-// The crosshair lines drawn into the capture. None when the capture includes the layered line
-// windows themselves (CaptureFlag set) or in reading mode (3); mode 0 draws only the horizontal
-// line, mode 1 only the vertical one, other modes both, each only when its row or column lies
-// inside the capture.
-TMark CrosshairLines(const TCaptureGeometry& Geometry, int32_t Mode, uint32_t CaptureFlag, bool Paused, TPoint CrossPos,
-                     TColor LineColor);
+// The crosshair lines drawn into the capture. None when the capture holds the layered line windows
+// themselves (CaptureHoldsLines: see CaptureMethod.h) or in reading mode (3); mode 0 draws only the
+// horizontal line, mode 1 only the vertical one, other modes both, each only when its row or column
+// lies inside the capture.
+TMark CrosshairLines(const TCaptureGeometry& Geometry, int32_t Mode, bool CaptureHoldsLines, bool Paused,
+                     TPoint CrossPos, TColor LineColor);
 
 // What is drawn into the capture after the lines: the first row that applies.
 enum class TCaptureMark {
@@ -167,7 +167,8 @@ struct TVersionReport {
 // 4 NT 4 and earlier, 5 Windows 2000, 6 XP and Server 2003, 7 Vista and later, -1 anything else.
 int32_t WindowsVersionClassOf(const TVersionReport& Report);
 
-// The capture flag for a version class: CAPTUREBLT from Vista on (class 7), else 0.
+// The capture flag that a version class calls for: CAPTUREBLT from Vista on (class 7), else 0. Where a
+// plain copy is seen to hold layered windows, the capture goes without it (CaptureMethodFor).
 uint32_t CaptureFlagFor(int32_t VersionClass);
 
 }  // namespace tq

@@ -222,11 +222,13 @@ public:
     int Mode() const override { return FMode; }
     bool Paused() const override { return false; }
     TPoint CrossPos() const override { return TPoint{-1, -1}; }
-    bool Showing() const override { return false; }
+    bool Showing() const override { return FShowing; }
     void SetMode(int Mode) { FMode = Mode; }
+    void SetShowing(bool Showing) { FShowing = Showing; }
 
 private:
     int FMode = 2;
+    bool FShowing = false;
 };
 
 TEST_F(MagnifierTest, TheHelpRowsKeepTheirLayoutUntilTold) {
@@ -266,6 +268,62 @@ TEST_F(MagnifierTest, SizingLeavesAWindowOfTheRightSizeAlone) {
     F.Magnifier()->Controls().Window->SetBounds(10, 20, 100, 100);
     F.Magnifier()->SizeMagnifier(1921, 1081);
     EXPECT_EQ(F.Magnifier()->Controls().Window->Bounds(), (TBounds{10, 20, 244, 284}));
+}
+
+// ---- A pointer that cannot be read ---------------------------------------------------------------------
+// On the lock screen, on the secure desktop of an elevation prompt and after Ctrl+Alt+Del the platform
+// cannot report the pointer; what it leaves behind is no pointer. The last pointer read stands for it.
+
+bool GPointerReadable = true;
+BOOL WINAPI PointerOnTheSecondMonitor(LPPOINT P) {
+    if (!GPointerReadable) {
+        P->x = 0;  // left behind by the failed call
+        P->y = 0;
+        return FALSE;
+    }
+    P->x = 1500;
+    P->y = 300;
+    return TRUE;
+}
+
+TEST_F(MagnifierTest, APointerThatCannotBeReadLeavesTheMagnifierOnItsLastMonitor) {
+    // The session's screen as two made-up monitors side by side, the pointer read through the stand-in
+    // (the physical entry is used above 96 dpi).
+    TDisplayFacts Facts;
+    Facts.Dpi = 144;
+    Facts.PhysicalCursorPos = &PointerOnTheSecondMonitor;
+    Facts.Monitors = {TRect{0, 0, 960, 1080}, TRect{960, 0, 1920, 1080}};
+    Facts.MinScreenSize = TPoint{960, 1080};
+    const TDisplay Display(Facts);
+    TTracking Tracking;
+    Tracking.SetShowing(true);
+    TMagnifier M(Display, Tracking, TPaintSettings{2, 255, false, false, false}, 240);
+    GPointerReadable = true;
+    M.CreateMagnifier();
+    M.CreateHelpRows(true, std::nullopt);
+    M.CreateZoomBox();
+    M.CreateCaptureBitmaps();
+    M.UpdateHelpRows();
+    M.Show();
+    const TMagnifierControls C = M.Controls();
+    const TBounds Home = C.Window->Bounds();
+    ASSERT_GE(Home.Left, 960) << "placed on the pointer's monitor";
+    ASSERT_EQ(M.Painter().Capture()->Width(), 0);
+
+    GPointerReadable = false;
+    // A paint the platform asks for (the window exposed): it captures around the last pointer, in place.
+    InvalidateRect(C.ZoomBox->Handle(), nullptr, FALSE);
+    UpdateWindow(C.ZoomBox->Handle());
+    EXPECT_GT(M.Painter().Capture()->Width(), 0) << "the paint ran";
+    EXPECT_EQ(C.Window->Bounds(), Home);
+    // A mode change: the strip along the bottom of the pointer's last monitor, the picture painted.
+    Tracking.SetMode(0);
+    M.PlaceMagnifier();
+    M.RepaintZoomBox();
+    EXPECT_EQ(C.Window->Left(), 960);
+    EXPECT_EQ(C.Window->Width(), 960);
+    EXPECT_EQ(C.Window->Top() + C.Window->Height(), 1080);
+    GPointerReadable = true;
 }
 
 }  // namespace

@@ -18,9 +18,11 @@
 #include "forms/Controls.h"
 #include "forms/Graphics.h"
 #include "forms/Screen.h"
+#include "magnifier/core/CaptureMethod.h"
 #include "magnifier/core/PaintGeometry.h"
 #include "magnifier/core/SmoothResize.h"
 #include "tests/support/Cases.h"
+#include "tests/support/Pump.h"
 #include "tests/support/Screen.h"
 
 namespace tq {
@@ -367,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(Painting, PaintingZoom,
 
 TEST_F(Painting, LinesThroughTheLivePointerWithoutCaptureBlt) {
     auto Form = MakePainter(PaintSetup{.Zoom = 3});
-    Form->UseCaptureFlag(0);  // as on Windows XP (version class 6)
+    Form->UseVersionClass(6);  // as on Windows XP
     const Picture Shown = PaintAt(*Form, P);
     const TCaptureGeometry G = GeometryOf(*Form, P);
     Picture Cap = ExpectedCapture(Pattern, G);
@@ -379,7 +381,7 @@ TEST_F(Painting, LinesThroughTheLivePointerWithoutCaptureBlt) {
 
 TEST_F(Painting, PausedTheLinesFollowTheFrozenPointAndTheCrossMarksThePointer) {
     auto Form = MakePainter(PaintSetup{.Zoom = 2});
-    Form->UseCaptureFlag(0);
+    Form->UseVersionClass(6);
     const TCaptureGeometry G = GeometryOf(*Form, P);
     // Left of the capture, within its rows: only the horizontal line.
     PauseAt(*Form, TPoint{G.Origin.X - 30, G.Origin.Y + 12});
@@ -818,6 +820,206 @@ TEST_F(Painting, TheLayoutIsReadOnceAndAgainAfterTheDisplayChanged) {
         EXPECT_TRUE(SamePicture(
             EnlargeSquare(ExpectedCapture(Pattern, GeometryOf(*Form, P)), 2, Shown.Width, Shown.Height), Shown));
     }
+}
+
+// ---- A new pointer scheme ------------------------------------------------------------------------------
+// The system's cursors keep their handles when the user picks another pointer scheme or size; only
+// their pictures change. WM_SETTINGCHANGE with SPI_SETCURSORS says so.
+
+TEST_F(Painting, ANewPointerSchemeIsReadAndDrawnAgain) {
+    HCURSOR Block = MakeBlockCursor();
+    auto Form = MakePainter(PaintSetup{.Zoom = 3, .ShowCursor = true});
+    SetCursorPos(P.X, P.Y);
+    UseCursor(Pattern, Block);
+    const HWND Box = Form->Magnifier()->Controls().ZoomBox->Handle();
+    const Picture First = RefreshAt(*Form, P);
+    const int Reads = Form->Magnifier()->Painter().CursorReads();
+    ASSERT_GE(Reads, 1);
+    RefreshAt(*Form, P);
+    EXPECT_EQ(Form->Magnifier()->Painter().CursorReads(), Reads) << "the same cursor is read once";
+    // Another setting changed: the cursor's facts stand, and a still picture is not drawn again.
+    SendMessageW(Form->Handle(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    Scribble(Box);
+    EXPECT_TRUE(AllScribbled(RefreshAt(*Form, P)));
+    EXPECT_EQ(Form->Magnifier()->Painter().CursorReads(), Reads);
+    // The cursors changed: the handle's hotspot is read again, and the box is drawn again although
+    // neither the screen nor the handle changed.
+    SendMessageW(Form->Handle(), WM_SETTINGCHANGE, SPI_SETCURSORS, 0);
+    const Picture After = RefreshAt(*Form, P);
+    EXPECT_EQ(Form->Magnifier()->Painter().CursorReads(), Reads + 1);
+    EXPECT_TRUE(SamePicture(First, After)) << "the stale picture stayed";
+    Form.reset();
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    DestroyCursor(Block);
+}
+
+// ---- How the screen is captured -------------------------------------------------------------------------
+// A capture with CAPTUREBLT makes the pointer blink on Windows 10 and 11, so it is used only where a plain
+// copy is seen to miss layered windows. Whatever the path, the lines show in the zoom exactly once: held
+// by the copy, or drawn into it, never both and never neither.
+
+// A plain window of one colour, under the piece of line that the probe reads: the probe needs an even
+// background, and the pattern is as uneven as a picture can be.
+class SolidWindow {
+public:
+    SolidWindow(int Left, int Top, int Width, int Height, TColor Colour) : FBrush(CreateSolidBrush(Colour)) {
+        static const ATOM Class = [] {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = &DefWindowProcW;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"TQPaintingTestSolid";
+            return RegisterClassW(&wc);
+        }();
+        (void)Class;
+        FWnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"TQPaintingTestSolid", L"", WS_POPUP, Left, Top,
+                               Width, Height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetClassLongPtrW(FWnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(FBrush));
+        ShowWindow(FWnd, SW_SHOWNOACTIVATE);
+        UpdateWindow(FWnd);
+    }
+    ~SolidWindow() {
+        DestroyWindow(FWnd);
+        DeleteObject(FBrush);
+    }
+    SolidWindow(const SolidWindow&) = delete;
+    SolidWindow& operator=(const SolidWindow&) = delete;
+
+private:
+    HBRUSH FBrush;
+    HWND FWnd = nullptr;
+};
+
+constexpr TColor kSolidGrey = 0x808080;
+
+// The screen block of a capture as a plain copy of the screen shows it now.
+Picture ReadScreen(const TCaptureGeometry& G) {
+    Picture Out(G.Width, G.Height);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = G.Width;
+    bi.bmiHeader.biHeight = -G.Height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* Bits = nullptr;
+    HDC Screen = GetDC(nullptr);
+    HDC Memory = CreateCompatibleDC(Screen);
+    HBITMAP Section = CreateDIBSection(Screen, &bi, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    HGDIOBJ Old = SelectObject(Memory, Section);
+    BitBlt(Memory, 0, 0, G.Width, G.Height, Screen, G.Origin.X, G.Origin.Y, SRCCOPY);
+    GdiFlush();
+    const auto* Px = static_cast<const uint32_t*>(Bits);
+    for (int i = 0; i < G.Width * G.Height; ++i) {
+        const uint32_t v = Px[i];  // 0x00RRGGBB
+        Out.Pixels[i] = (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
+    }
+    SelectObject(Memory, Old);
+    DeleteObject(Section);
+    DeleteDC(Memory);
+    ReleaseDC(nullptr, Screen);
+    return Out;
+}
+
+// A desktop whose plain copy misses layered windows (Vista and 7 without composition, XP): the probe
+// sees what lies below the line, here an even grey, and never the line.
+bool CopyWithoutLayeredWindows(const TBounds&, forms::TBitmap& Into) {
+    Into.Canvas().Brush().SetColor(kSolidGrey);
+    Into.Canvas().FillRect(Into.Canvas().ClipRect());
+    return true;
+}
+
+// The lines stand on Cross (the pointer there), and then, when Still, the ticks see them stand still
+// long enough for the probe.
+void RunLinesAt(TMainForm& Form, TPoint Cross, bool Still) {
+    SetCursorPos(Cross.X, Cross.Y);
+    Form.Lines()->ShowForMode(Form.Mode());  // the painter's set-up hid them
+    Form.Tick(true);
+    Application.ProcessMessages();
+    for (int Tick = 0; Still && Tick < kProbeStillTicks + 2; ++Tick) {
+        Form.Tick(false);
+        Application.ProcessMessages();
+    }
+}
+
+struct CapturePathCase {
+    const char* Name;
+    int VersionClass;
+    bool CopyMisses;  // the probe reads a desktop whose plain copy misses layered windows (a stand-in)
+    bool Still;       // the lines stand still long enough for the probe
+    TPlainCopy Seen;
+    TCaptureMethod Method;
+    bool LinesInCopy;  // the copy holds the lines: else they are drawn into it
+};
+
+class PaintingCapturePath : public Painting, public ::testing::WithParamInterface<CapturePathCase> {
+protected:
+    // Right of the pattern, under the piece of the horizontal line that the probe reads.
+    SolidWindow Solid{1000, 300, 200, 100, kSolidGrey};
+    const TPoint Cross{980, 350};
+};
+
+TEST_P(PaintingCapturePath, TheLinesShowExactlyOnce) {
+    const CapturePathCase& C = GetParam();
+    auto Form = MakePainter(PaintSetup{.Zoom = 2});
+    Form->UseVersionClass(C.VersionClass);
+    if (C.CopyMisses) Form->ProbeThrough(&CopyWithoutLayeredWindows);
+    RunLinesAt(*Form, Cross, C.Still);
+    EXPECT_EQ(Form->Display().PlainCopy(), C.Seen);
+    EXPECT_EQ(Form->Display().CaptureMethod(), C.Method);
+    EXPECT_EQ(Form->CaptureProbe().Probes(), C.Still ? 1 : 0);
+
+    // Where the copy misses the lines, this screen (where layered windows show in every copy) stands in
+    // for one that misses them only without the lines.
+    if (!C.LinesInCopy) {
+        Form->Lines()->HideWindows();
+        test::Pump(100);
+    }
+    const TCaptureGeometry G = GeometryOf(*Form, Cross);
+    Picture Cap = ReadScreen(G);
+    if (C.LinesInCopy) {
+        // Held by the copy: the line's own colour across the whole block, over the pattern and the grey.
+        for (const int X : {0, G.Centre.X - 20, G.Width - 1}) EXPECT_EQ(Cap.At(X, G.Centre.Y), 255u) << X;
+    } else {
+        EXPECT_NE(Cap.At(0, G.Centre.Y), 255u) << "the lines are still on the screen";
+        XorRow(Cap, G.Centre.Y, 0, G.Width - 1, kLineXor);
+        XorColumn(Cap, G.Centre.X, 0, G.Height - 1, kLineXor);
+    }
+    const Picture Shown = PaintAt(*Form, Cross);
+    EXPECT_TRUE(SamePicture(EnlargeSquare(Cap, 2, Shown.Width, Shown.Height), Shown));
+}
+
+constexpr TCaptureMethod kWithCaptureBlt{kCaptureBlt, true};
+constexpr TCaptureMethod kPlainHoldingLines{0, true};
+constexpr TCaptureMethod kPlainDrawingLines{0, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Painting, PaintingCapturePath,
+    ::testing::Values(
+        CapturePathCase{"PlainCopyHoldsThemWindows7", 7, false, true, TPlainCopy::HoldsLayered, kPlainHoldingLines,
+                        true},
+        CapturePathCase{"PlainCopyHoldsThemXp", 6, false, true, TPlainCopy::HoldsLayered, kPlainHoldingLines, true},
+        CapturePathCase{"PlainCopyMissesThemWindows7", 7, true, true, TPlainCopy::MissesLayered, kWithCaptureBlt, true},
+        CapturePathCase{"PlainCopyMissesThemXp", 6, true, true, TPlainCopy::MissesLayered, kPlainDrawingLines, false},
+        CapturePathCase{"NotProbedYetWindows7", 7, false, false, TPlainCopy::NotSeen, kWithCaptureBlt, true},
+        CapturePathCase{"NotProbedYetXp", 6, false, false, TPlainCopy::NotSeen, kPlainDrawingLines, false}),
+    tq::test::CaseName());
+
+TEST_F(Painting, TheProbeRunsOnceAndAgainWhenTheCompositionChanges) {
+    SolidWindow Solid{1000, 300, 200, 100, kSolidGrey};
+    const TPoint Cross{980, 350};
+    auto Form = MakePainter(PaintSetup{.Zoom = 2});
+    RunLinesAt(*Form, Cross, true);
+    ASSERT_EQ(Form->Display().PlainCopy(), TPlainCopy::HoldsLayered);
+    // Decided: the ticks leave it alone, wherever the lines go.
+    RunLinesAt(*Form, TPoint{Cross.X, Cross.Y + 20}, true);
+    EXPECT_EQ(Form->CaptureProbe().Probes(), 1);
+    // Composition switched (Vista and 7): the version's capture until the probe has seen it again.
+    SendMessageW(Form->Handle(), WM_DWMCOMPOSITIONCHANGED, 0, 0);
+    EXPECT_EQ(Form->Display().PlainCopy(), TPlainCopy::NotSeen);
+    EXPECT_EQ(Form->Display().CaptureMethod(), kWithCaptureBlt);
+    RunLinesAt(*Form, Cross, true);
+    EXPECT_EQ(Form->CaptureProbe().Probes(), 2);
+    EXPECT_EQ(Form->Display().PlainCopy(), TPlainCopy::HoldsLayered);
+    EXPECT_EQ(Form->Display().CaptureMethod(), kPlainHoldingLines);
 }
 
 }  // namespace

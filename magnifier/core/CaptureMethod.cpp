@@ -1,0 +1,116 @@
+#include "magnifier/core/CaptureMethod.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/CheckedInt.h"
+#include "magnifier/core/PaintGeometry.h"
+
+namespace tq {
+
+namespace {
+
+// Channels within this of each other count as the same colour: a compositor's rounding, a 16-bit
+// desktop (5 or 6 bits a channel) and colour management all stay below it.
+constexpr int kSameColour = 12;
+// The line's colour must stand out from its background by this much in some channel; its blend
+// then stands out by at least 48 * 175 / 255, about 33: well apart from kSameColour.
+constexpr int kStandsOut = 48;
+constexpr size_t kDecidingSamples = 8;
+
+int Channel(TColor C, int Shift) { return static_cast<int>(C >> Shift & 0xFF); }
+
+// The largest difference of one channel.
+int Distance(TColor A, TColor B) {
+    int Largest = 0;
+    for (const int Shift : {0, 8, 16}) Largest = std::max(Largest, std::abs(Channel(A, Shift) - Channel(B, Shift)));
+    return Largest;
+}
+
+TColor Mix(TColor A, TColor B, int WeightA, int Total) {
+    TColor Out = 0;
+    for (const int Shift : {0, 8, 16}) {
+        const int Value = (Channel(A, Shift) * WeightA + Channel(B, Shift) * (Total - WeightA) + Total / 2) / Total;
+        Out |= static_cast<TColor>(Value) << Shift;
+    }
+    return Out;
+}
+
+TColor ColourAt(const TPixels24& Block, int32_t X, int32_t Y) {
+    const uint8_t* P = Block.Row(Y) + 3 * static_cast<ptrdiff_t>(X);
+    return TColor{P[2]} | TColor{P[1]} << 8 | TColor{P[0]} << 16;  // stored blue, green, red
+}
+
+}  // namespace
+
+TCaptureMethod CaptureMethodFor(int32_t VersionClass, TPlainCopy Seen) {
+    if (Seen == TPlainCopy::HoldsLayered) return TCaptureMethod{0, true};
+    const uint32_t Flag = CaptureFlagFor(VersionClass);
+    return TCaptureMethod{Flag, Flag != 0};
+}
+
+bool ProbeDue(int32_t StillTicks, int32_t TicksSinceProbe) {
+    return StillTicks >= kProbeStillTicks && TicksSinceProbe >= kProbeRetryTicks;
+}
+
+std::optional<TBounds> ProbeBlock(const TBounds& Line, bool Vertical, TPoint Cross) {
+    // Along the line and across it, whichever way it runs.
+    const int64_t Thickness = Vertical ? Line.Width : Line.Height;
+    if (Thickness <= 0 || Thickness > kProbeMaxThickness) return std::nullopt;
+    const int64_t Start = Vertical ? Line.Top : Line.Left;
+    // The line is one pixel longer than its monitor; that last pixel may lie on another monitor.
+    const int64_t End = Start + (Vertical ? Line.Height : Line.Width) - 1;
+    const int64_t Across = Vertical ? Line.Left : Line.Top;
+    const int64_t Crossing = Vertical ? Cross.Y : Cross.X;
+    // Clear of the other line, whose thickness is this one's, and of the pointer on the crossing.
+    const int64_t After = Crossing + Thickness + kProbeGap;
+    const int64_t Before = Crossing - Thickness - kProbeGap;
+    int64_t From = std::max(After, Start);
+    int64_t To = std::min(From + kProbeLength, End);
+    if (To - From < kProbeMinLength) {
+        To = std::min(Before, End);
+        From = std::max(To - kProbeLength, Start);
+        if (To - From < kProbeMinLength) return std::nullopt;
+    }
+    const int32_t Along = ClampToInt32(From);
+    const int32_t Length = ClampToInt32(To - From);
+    const int32_t Side = ClampToInt32(Across - 1);
+    const int32_t Width = ClampToInt32(Thickness + 2);
+    return Vertical ? TBounds{Side, Along, Width, Length} : TBounds{Along, Side, Length, Width};
+}
+
+std::vector<TLineSample> LineSamples(const TPixels24& Block, bool Vertical) {
+    std::vector<TLineSample> Samples;
+    const int32_t Length = Vertical ? Block.Height : Block.Width;
+    const int32_t Across = Vertical ? Block.Width : Block.Height;
+    if (Across < 3 || Length <= 0 || Block.Bits == nullptr) return Samples;
+    const int32_t Middle = 1 + (Across - 2) / 2;
+    Samples.reserve(static_cast<size_t>(Length));
+    for (int32_t I = 0; I < Length; ++I) {
+        const auto At = [&](int32_t A) { return Vertical ? ColourAt(Block, A, I) : ColourAt(Block, I, A); };
+        Samples.push_back(TLineSample{At(0), At(Middle), At(Across - 1)});
+    }
+    return Samples;
+}
+
+TPlainCopy JudgeLineSamples(std::span<const TLineSample> Samples, TColor LineColor, uint8_t Alpha) {
+    size_t Holds = 0;
+    size_t Misses = 0;
+    for (const TLineSample& S : Samples) {
+        if (Distance(S.Before, S.After) > kSameColour) continue;  // an uneven background: no evidence
+        const TColor Below = Mix(S.Before, S.After, 1, 2);
+        if (Distance(LineColor, Below) < kStandsOut) continue;  // the line would not stand out here
+        if (Distance(S.On, LineColor) <= kSameColour ||
+            Distance(S.On, Mix(LineColor, Below, Alpha, 255)) <= kSameColour)
+            ++Holds;
+        else if (Distance(S.On, Below) <= kSameColour)
+            ++Misses;
+    }
+    const size_t Deciding = Holds + Misses;
+    if (Deciding < kDecidingSamples) return TPlainCopy::NotSeen;
+    if (Holds * 10 >= Deciding * 9) return TPlainCopy::HoldsLayered;
+    if (Misses * 10 >= Deciding * 9) return TPlainCopy::MissesLayered;
+    return TPlainCopy::NotSeen;
+}
+
+}  // namespace tq

@@ -1,0 +1,90 @@
+#pragma once
+// How the magnifier copies the screen, decided by what this machine does rather than by its version.
+//
+// A copy of the screen with CAPTUREBLT holds the layered windows (the line windows among them), but on
+// Windows 10 and 11 it takes the pointer off the screen for the copy: at the timer's rate the pointer
+// the user aims with blinks, and over a remote session it jitters. Where the desktop is composited a
+// plain copy holds the layered windows as well, so there the flag buys nothing. Which one this machine
+// is, a probe finds out once the lines show: it copies a short piece of a line window with its
+// neighbourhood plainly (a plain copy never touches the pointer) and looks whether the line is in it.
+// Until it knows, the capture does what the version calls for.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "base/Pixels24.h"
+
+namespace tq {
+
+// What a plain copy of the screen was seen to do with a layered window.
+enum class TPlainCopy {
+    NotSeen,        // no probe has decided yet (or the desktop's composition changed since)
+    HoldsLayered,   // the line was in the copy, opaque or blended over what lies below
+    MissesLayered,  // the copy showed what lies below the line
+};
+
+// How one capture is made.
+struct TCaptureMethod {
+    uint32_t RasterFlag = 0;  // OR-ed into SRCCOPY: 0 or CAPTUREBLT (kCaptureBlt)
+    bool HoldsLines = false;  // the copy holds the line windows: no lines are drawn into it
+    friend bool operator==(const TCaptureMethod&, const TCaptureMethod&) = default;
+};
+
+// The method for a Windows version class (-1..7, WindowsVersionClassOf) and what a plain copy was
+// seen to do. A plain copy that holds layered windows is taken plainly and without drawn lines, on
+// any version. Otherwise the version decides: from Vista on (class 7) with CAPTUREBLT, which brings
+// the line windows along; before, plainly with the lines drawn into the copy.
+TCaptureMethod CaptureMethodFor(int32_t VersionClass, TPlainCopy Seen);
+
+// ---- The probe ----------------------------------------------------------------------------------
+
+// A probe waits until the line has stood at the same place for this many ticks (its picture has
+// reached the screen by then, through a compositor too)...
+inline constexpr int32_t kProbeStillTicks = 10;
+// ...and after a probe that could not decide (the line over a background of its own colour, or over
+// busy text), this many ticks before the next one.
+inline constexpr int32_t kProbeRetryTicks = 100;
+// The piece of the line a probe copies: at most this long, at least kProbeMinLength, and this far
+// from the crossing point (where the pointer and the other line are).
+inline constexpr int32_t kProbeLength = 64;
+inline constexpr int32_t kProbeMinLength = 16;
+inline constexpr int32_t kProbeGap = 32;
+// Lines thicker than this are not probed: the version decides for them.
+inline constexpr int32_t kProbeMaxThickness = 64;
+
+// Whether a probe runs at this tick: the line has stood still for kProbeStillTicks ticks, and the
+// last probe (if any) was at least kProbeRetryTicks ago.
+bool ProbeDue(int32_t StillTicks, int32_t TicksSinceProbe);
+
+// The block of the screen a probe copies for a line window at Line (its bounds; Vertical: the
+// vertical line) whose lines cross at Cross: a piece along the line away from the crossing (right of
+// it or below, else left or above), across the line's whole thickness and one pixel beyond it on each
+// side. Empty when the line is too thick or too short for a piece away from the crossing.
+std::optional<TBounds> ProbeBlock(const TBounds& Line, bool Vertical, TPoint Cross);
+
+// One place along the line, across it: the pixel just before the line, the pixel in the middle of the
+// line, and the pixel just after it (0x00BBGGRR).
+struct TLineSample {
+    TColor Before = 0;
+    TColor On = 0;
+    TColor After = 0;
+    friend bool operator==(const TLineSample&, const TLineSample&) = default;
+};
+
+// The samples of a copied ProbeBlock, one per pixel along the line.
+std::vector<TLineSample> LineSamples(const TPixels24& Block, bool Vertical);
+
+// What the samples show of a line of LineColor drawn with opacity Alpha (of 255). A sample counts
+// only where both neighbours agree (the background is even there) and the line's colour stands out
+// from them. There, the copy holds the line when the middle pixel is the line's colour (a layered
+// window shown opaque) or its blend over the neighbours, and misses it when the middle pixel is the
+// neighbours' colour. At least 8 such samples, nine in ten of them agreeing, decide; anything else
+// leaves it NotSeen. A wrong "misses" costs only the pointer's blink that the flag has always cost; a
+// wrong "holds" would lose the lines, so it needs the line's colour seen where the line is.
+TPlainCopy JudgeLineSamples(std::span<const TLineSample> Samples, TColor LineColor, uint8_t Alpha);
+
+}  // namespace tq
