@@ -7,6 +7,7 @@
 
 #include "base/ErrorPolicy.h"
 #include "base/Protocol.h"
+#include "controller/core/Activation.h"
 #include "controller/core/Settings.h"
 #include "forms/Controls.h"
 #include "forms/Screen.h"
@@ -131,6 +132,9 @@ void TMainForm::FormShow(void*) {
         }
         // No taskbar button while the crosshair runs.
         SetWindowPos(Application.Handle(), nullptr, 0, 0, 0, 0, kHideApplicationWindow);
+        // The program the user works in, the one named above or the one that was active at the start:
+        // not a program that became active later.
+        FLastForeground = GetForegroundWindow();
     });
 }
 
@@ -152,6 +156,22 @@ void TMainForm::Tick(bool Forced) {
     TPoint P = FLines->LastCursor();  // kept when the platform cannot report the pointer
     FDisplay.GetCursorPoint(P);
     FLines->Tick(P, Forced, FMode, FPaused, *this);
+}
+
+void TMainForm::RefreshBegins() {
+    // None of our windows is ever activated, so the platform never tells us of the loss of the
+    // activation: a refresh looks at the foreground window instead (one question to the window
+    // system), and when another program became active the magnifier is lifted above it, as at a loss
+    // of the activation, before the lines are raised.
+    const HWND Foreground = GetForegroundWindow();
+    if (Foreground == FLastForeground) return;
+    DWORD Process = 0;
+    if (Foreground != nullptr) GetWindowThreadProcessId(Foreground, &Process);
+    const bool Another =
+        AnotherProgramBecameActive(reinterpret_cast<uintptr_t>(FLastForeground),
+                                   reinterpret_cast<uintptr_t>(Foreground), Process == GetCurrentProcessId());
+    FLastForeground = Foreground;
+    if (Another) AppDeactivate(&Application);
 }
 
 HWND TMainForm::MagnifierWindow() { return forms::Must(FMagnifier, "magnifier").Handle(); }
@@ -181,8 +201,8 @@ void TMainForm::UpdateHelpRows() {
 
 void TMainForm::AppDeactivate(void*) {
     IgnoreFailure([&] {
-        // The platform has just taken our windows out of the top-most band; lift the magnifier above
-        // the program that became active.
+        // Another program became active (seen by the tick's refresh, or told by the platform); lift the
+        // magnifier above it.
         if (FMagnifier != nullptr) FMagnifier->RaiseAbove();
     });
 }

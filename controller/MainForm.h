@@ -105,7 +105,9 @@ private:
     // The help rows follow the mode, once the controller is ready.
     void UpdateHelpRows();
 
-    // The tick's targets: the magnifier's window, its readout and its zoom box.
+    // The tick's targets: a look at the foreground window, the magnifier's window, its readout and its
+    // zoom box.
+    void RefreshBegins() override;
     HWND MagnifierWindow() override;
     void WriteReadout(const std::string& Text) override;
     void PaintAt(TPoint Pointer) override;
@@ -127,6 +129,9 @@ private:
     int FHotKeyCommand = 0;
     bool FPaused = false;
     bool FUiReady = false;
+    // The foreground window at the last refresh: when it changes to another program's, that program
+    // became active.
+    HWND FLastForeground = nullptr;
     // The objects it owns: the display service first, which the others read.
     TDisplay FDisplay;
     THotKeys FHotKeys;
