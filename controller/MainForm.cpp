@@ -148,7 +148,11 @@ void TMainForm::ShowWindows() {
     });
 }
 
-void TMainForm::RunningTimerTimer(void*) { Tick(false); }
+void TMainForm::RunningTimerTimer(void*) {
+    // A held hotkey acts again once its key has been seen up.
+    FHotKeys.LookAtHeldKeys();
+    Tick(false);
+}
 
 void TMainForm::Tick(bool Forced) {
     // No guard here: a failing step ends the tick, and the timer (or TogglePause) discards it.
