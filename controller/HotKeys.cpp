@@ -36,7 +36,11 @@ bool THotKeyRegistration::Register(HWND Wnd, const wchar_t* AtomName, UINT Modif
         FId = 0;
         return false;
     }
-    if (RegisterHotKey(Wnd, FId, Modifiers, Key)) return true;
+    // Without the keyboard's repeat where the platform takes the request (Windows 7 on); before, the
+    // registration refuses the flag, and is made without it. A combination that another program holds
+    // is refused either way.
+    if (RegisterHotKey(Wnd, FId, Modifiers | kModNoRepeat, Key)) return true;
+    if (GetLastError() != ERROR_HOTKEY_ALREADY_REGISTERED && RegisterHotKey(Wnd, FId, Modifiers, Key)) return true;
     // Held by another program: give back what was taken for it.
     UnregisterHotKey(Wnd, FId);
     GlobalDeleteAtom(AtomFromHotKeyId(FId));
@@ -67,6 +71,25 @@ THotKeyDecision THotKeys::Decode(LPARAM lParam, bool Shown, bool Paused, int Mod
     return DecideHotKey(static_cast<uint64_t>(lParam), Shown, Paused, Mode);
 }
 
+bool THotKeys::Press(LPARAM lParam) {
+    const THotKeyPress Pressed = PressHotKey(FHeld, HotKeyRow(static_cast<uint64_t>(lParam)));
+    FHeld = Pressed.Held;
+    return Pressed.Acts;
+}
+
+void THotKeys::LookAtHeldKeys() noexcept {
+    if (FHeld == 0) return;
+    THeldHotKeys Down = 0;
+    for (int I = 0; I < kHotKeyCount; ++I) {
+        const THeldHotKeys Bit = THeldHotKeys{1} << I;
+        // The key's state as the keyboard has it now, whatever window has the focus.
+        if ((FHeld & Bit) != 0 &&
+            (GetAsyncKeyState(static_cast<int>(kHotKeys[static_cast<size_t>(I)].Key)) & 0x8000) != 0)
+            Down |= Bit;
+    }
+    FHeld = LetGoOfKeysSeenUp(FHeld, Down);
+}
+
 void TMainForm::RegisterHotKeys() {
     IgnoreFailure([&] {
         FHotKeys.Unregister();
@@ -82,6 +105,8 @@ void TMainForm::UnregisterHotKeys() {
 void TMainForm::WMHotKey(WPARAM, LPARAM lParam) {
     IgnoreFailure([&] {
         FHotKeyCommand = kCommandNone;
+        // The keyboard's repeat of a held key: it acted at its first key-down.
+        if (!FHotKeys.Press(lParam)) return;
         // Only lParam (key and modifiers) is read; the identifier in wParam is not consulted.
         const THotKeyDecision Decision = THotKeys::Decode(lParam, FShown, FPaused, FMode);
         FHotKeyCommand = Decision.Command;

@@ -1,6 +1,7 @@
 #pragma once
 // The six global hotkeys, each registered under a global atom of its own against the controller's
-// window, and the decoding of a WM_HOTKEY into a command.
+// window, the decoding of a WM_HOTKEY into a command, and the note of the keys held down, so that a
+// held key acts once.
 
 #include <windows.h>
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 
 #include "controller/core/Commands.h"
+#include "controller/core/KeyHold.h"
 
 namespace tq {
 
@@ -19,8 +21,8 @@ public:
     THotKeyRegistration(const THotKeyRegistration&) = delete;
     THotKeyRegistration& operator=(const THotKeyRegistration&) = delete;
 
-    // Takes the atom and registers the key against Wnd; false (and nothing held) when the atom or the
-    // key cannot be had.
+    // Takes the atom and registers the key against Wnd, without the keyboard's repeat where the
+    // platform takes that request; false (and nothing held) when the atom or the key cannot be had.
     bool Register(HWND Wnd, const wchar_t* AtomName, UINT Modifiers, UINT Key);
     void Unregister() noexcept;
     // Positive: the identifier the hotkey is registered under; 0: not registered.
@@ -50,8 +52,17 @@ public:
     // What a WM_HOTKEY with this lParam (key and modifiers) asks for; the identifier is not consulted.
     static THotKeyDecision Decode(LPARAM lParam, bool Shown, bool Paused, int Mode);
 
+    // A WM_HOTKEY with this lParam came: whether it acts (false: its key is held from an earlier one,
+    // the keyboard's repeat). Its key is held from now on, until it is seen up.
+    bool Press(LPARAM lParam);
+    // Looks at the keys of the held hotkeys (none when nothing is held) and lets go of those that are up.
+    // Never takes the keyboard: it reads the keys' state only. Never throws.
+    void LookAtHeldKeys() noexcept;
+    bool AnyHeld() const { return FHeld != 0; }
+
 private:
     std::array<THotKeyRegistration, kHotKeyCount> FKeys;
+    THeldHotKeys FHeld = 0;
 };
 
 }  // namespace tq

@@ -22,7 +22,9 @@ namespace {
 // top-most by style: the timer raises the lines into the top-most band at every refresh.
 constexpr DWORD kLineExStyle = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT;  // 0x08080020
 constexpr BYTE kLineAlpha = 175;                                                      // of 255
-constexpr UINT kRaiseFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW;                // 0x43
+// Raised and shown, never activated: the lines never take the keyboard from the program the user is
+// typing in.
+constexpr UINT kRaiseFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW | SWP_NOACTIVATE;  // 0x53
 
 // A line window: a borderless form that shows nothing but its colour. Its window gets the line's
 // extended style and opacity whenever it comes into being, so a window that could only be created
@@ -146,6 +148,7 @@ void TLines::Tick(TPoint P, bool Forced, int Mode, bool Paused, TTickTargets& Ta
     FTickCount = NextTickCount(FTickCount);
 
     if (TickRefreshes(Forced, FTickCount, P, FLastCursor)) {
+        Targets.RefreshBegins();
         // Where the lines go, unless paused: then they stay where they are.
         forms::TForm* Horz = nullptr;
         forms::TForm* Vert = nullptr;

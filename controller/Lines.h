@@ -16,10 +16,13 @@ namespace tq {
 
 class TDisplay;
 
-// What a refresh asks of the windows beside the lines, in this order: the magnifier's window, raised in
-// the reading mode; the readout; the zoom box's paint with the tick's pointer.
+// What a refresh asks of the windows beside the lines, in this order: a word that a refresh begins; the
+// magnifier's window, raised in the reading mode; the readout; the zoom box's paint with the tick's
+// pointer.
 class TTickTargets {
 public:
+    // A refresh begins, before any window is raised.
+    virtual void RefreshBegins() {}
     virtual HWND MagnifierWindow() = 0;
     virtual void WriteReadout(const std::string& Text) = 0;
     virtual void PaintAt(TPoint Pointer) = 0;

@@ -8,6 +8,7 @@
 
 #include "base/ErrorPolicy.h"
 #include "base/Protocol.h"
+#include "controller/core/Activation.h"
 #include "controller/core/Settings.h"
 #include "forms/Controls.h"
 #include "forms/Screen.h"
@@ -147,6 +148,9 @@ void TMainForm::FormShow(void*) {
         }
         // No taskbar button while the crosshair runs.
         SetWindowPos(Application.Handle(), nullptr, 0, 0, 0, 0, kHideApplicationWindow);
+        // The program the user works in, the one named above or the one that was active at the start:
+        // not a program that became active later.
+        FLastForeground = GetForegroundWindow();
     });
 }
 
@@ -160,7 +164,11 @@ void TMainForm::ShowWindows() {
     });
 }
 
-void TMainForm::RunningTimerTimer(void*) { Tick(false); }
+void TMainForm::RunningTimerTimer(void*) {
+    // A held hotkey acts again once its key has been seen up.
+    FHotKeys.LookAtHeldKeys();
+    Tick(false);
+}
 
 void TMainForm::Tick(bool Forced) {
     // No guard here: a failing step ends the tick, and the timer (or TogglePause) discards it.
@@ -187,6 +195,22 @@ void TMainForm::ProbePlainCopy() noexcept {
     });
     const TPlainCopy Seen = FCaptureProbe.AfterTick(Line);
     if (Seen != TPlainCopy::NotSeen) FDisplay.SawPlainCopy(Seen);
+}
+
+void TMainForm::RefreshBegins() {
+    // None of our windows is ever activated, so the platform never tells us of the loss of the
+    // activation: a refresh looks at the foreground window instead (one question to the window
+    // system), and when another program became active the magnifier is lifted above it, as at a loss
+    // of the activation, before the lines are raised.
+    const HWND Foreground = GetForegroundWindow();
+    if (Foreground == FLastForeground) return;
+    DWORD Process = 0;
+    if (Foreground != nullptr) GetWindowThreadProcessId(Foreground, &Process);
+    const bool Another =
+        AnotherProgramBecameActive(reinterpret_cast<uintptr_t>(FLastForeground),
+                                   reinterpret_cast<uintptr_t>(Foreground), Process == GetCurrentProcessId());
+    FLastForeground = Foreground;
+    if (Another) AppDeactivate(&Application);
 }
 
 HWND TMainForm::MagnifierWindow() { return forms::Must(FMagnifier, "magnifier").Handle(); }
@@ -216,8 +240,8 @@ void TMainForm::UpdateHelpRows() {
 
 void TMainForm::AppDeactivate(void*) {
     IgnoreFailure([&] {
-        // The platform has just taken our windows out of the top-most band; lift the magnifier above
-        // the program that became active.
+        // Another program became active (seen by the tick's refresh, or told by the platform); lift the
+        // magnifier above it.
         if (FMagnifier != nullptr) FMagnifier->RaiseAbove();
     });
 }

@@ -120,7 +120,9 @@ private:
     // shows; its verdict goes to the display service. Never throws.
     void ProbePlainCopy() noexcept;
 
-    // The tick's targets: the magnifier's window, its readout and its zoom box.
+    // The tick's targets: a look at the foreground window, the magnifier's window, its readout and its
+    // zoom box.
+    void RefreshBegins() override;
     HWND MagnifierWindow() override;
     void WriteReadout(const std::string& Text) override;
     void PaintAt(TPoint Pointer) override;
@@ -143,6 +145,9 @@ private:
     bool FPaused = false;
     bool FUiReady = false;
     TCopyDataFilter FCopyDataFilter = TCopyDataFilter::Closed;
+    // The foreground window at the last refresh: when it changes to another program's, that program
+    // became active.
+    HWND FLastForeground = nullptr;
     // The objects it owns: the display service first, which the others read.
     TDisplay FDisplay;
     TCaptureProbe FCaptureProbe;

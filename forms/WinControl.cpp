@@ -70,9 +70,11 @@ void TWinControl::CreateHandle() {
     CreateParams(params);
     if ((params.Style & WS_CHILD) && !params.WndParent) throw EFormsError("control without a parent window");
     RegisterClassOnce(params.ClassName.c_str(), &TWinControl::WindowProc, params.ClassStyle);
-    // A visible top-level window with children shows once they all exist, as CreateWindowEx would have
-    // shown it: children made inside a window already on the screen would each be drawn as they come.
-    const bool showAfterChildren = FVisible && !(params.Style & WS_CHILD) && !FChildren.empty();
+    // A visible top-level window shows once its children all exist (children made inside a window
+    // already on the screen would each be drawn as they come), and without being activated: no window
+    // of this layer ever takes the keyboard from the program the user is typing in. A window created
+    // visible would be activated by its creation.
+    const bool showAfterChildren = FVisible && !(params.Style & WS_CHILD);
     if (FVisible && !showAfterChildren) params.Style |= WS_VISIBLE;
     HWND wnd = CreateWindowExW(params.ExStyle, params.ClassName.c_str(), params.Caption.c_str(), params.Style, params.X,
                                params.Y, params.Width, params.Height, params.WndParent, nullptr, Instance(), this);
@@ -80,7 +82,7 @@ void TWinControl::CreateHandle() {
     FHandle = wnd;
     // Children that were given before our window existed get theirs now, in order.
     for (TWinControl* child : FChildren) child->Handle();
-    if (showAfterChildren) ShowWindow(wnd, SW_SHOW);
+    if (showAfterChildren) ShowWindow(wnd, SW_SHOWNOACTIVATE);
     CreateWnd();
 }
 

@@ -21,8 +21,10 @@ using forms::TPanel;
 
 namespace {
 
-constexpr LONG kNoActivateExStyle = WS_EX_NOACTIVATE;                         // 0x08000000
-constexpr UINT kShowNoMoveNoSize = SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE;  // 0x43
+constexpr LONG kNoActivateExStyle = WS_EX_NOACTIVATE;  // 0x08000000
+// Shown and raised, never activated: the magnifier never takes the keyboard from the program the user
+// is typing in.
+constexpr UINT kShowNoMoveNoSize = SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;  // 0x53
 
 constexpr TColor kInfoPanelColor = 10184499;   // 0x9B6733: blue behind the help rows
 constexpr TColor kCoordPanelColor = 13158600;  // 0xC8C8C8: the grey coordinate bar
@@ -31,10 +33,23 @@ constexpr int kPausedLabelWidth = 50;  // replaced by the caption's extent (Auto
 constexpr int kPausedLabelInset = 3;
 
 // The magnifier form carries the font its panels inherit. The panels that show text (the coordinate
-// bar and the help rows) set their own.
+// bar and the help rows) set their own. It is never activated, from its creation on: a click on it
+// leaves the keyboard where it was.
 class TMagnifierForm : public forms::TForm {
 public:
     forms::TFont& Font() { return FFont; }
+
+protected:
+    void CreateParams(forms::TCreateParams& Params) override {
+        forms::TForm::CreateParams(Params);
+        Params.ExStyle = kNoActivateExStyle;
+    }
+
+    LRESULT HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) override {
+        // A click on the magnifier or on a control in it (the controls pass the question up to it).
+        if (Msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+        return forms::TForm::HandleMessage(Msg, wParam, lParam);
+    }
 
 private:
     forms::TFont FFont;

@@ -6,13 +6,19 @@ int32_t HotKeyIdFromAtom(uint16_t Atom) { return int32_t{Atom} - kAtomBase; }
 
 uint16_t AtomFromHotKeyId(int32_t Id) { return static_cast<uint16_t>(Id + kAtomBase); }
 
-int32_t DecodeHotKey(uint64_t LParam) {
-    const uint32_t Modifiers = static_cast<uint32_t>(LParam & 0xFFFF);
+int HotKeyRow(uint64_t LParam) {
+    const uint32_t Modifiers = static_cast<uint32_t>(LParam & 0xFFFF) & ~kModNoRepeat;
     const uint32_t Key = static_cast<uint32_t>((LParam >> 16) & 0xFFFF);
-    for (const THotKeyRow& Row : kHotKeys) {
-        if (Row.Key == Key && Row.Modifiers == Modifiers) return Row.Command;
+    for (int I = 0; I < kHotKeyCount; ++I) {
+        const THotKeyRow& Row = kHotKeys[static_cast<size_t>(I)];
+        if (Row.Key == Key && Row.Modifiers == Modifiers) return I;
     }
-    return kCommandNone;
+    return -1;
+}
+
+int32_t DecodeHotKey(uint64_t LParam) {
+    const int Row = HotKeyRow(LParam);
+    return Row < 0 ? kCommandNone : kHotKeys[static_cast<size_t>(Row)].Command;
 }
 
 THotKeyDecision DecideHotKey(uint64_t LParam, bool Shown, bool Paused, int32_t Mode) {

@@ -53,9 +53,11 @@ uint16_t AtomFromHotKeyId(int32_t Id);
 // A positive identifier is registered; 0 or negative is not.
 inline bool IsHotKeyRegistered(int32_t Id) { return Id > 0; }
 
-// The command of a WM_HOTKEY message from its lParam alone: the low 16 bits are the modifiers, the
-// high 16 bits of the low 32 the virtual key; the first row of the table whose key and modifiers
-// both match gives the code, anything else 0.
+// The row of the table a WM_HOTKEY message names, from its lParam alone: the low 16 bits are the
+// modifiers (the no-repeat flag masked off), the high 16 bits of the low 32 the virtual key; the first
+// row whose key and modifiers both match, -1 when none does.
+int HotKeyRow(uint64_t LParam);
+// The command of that row, 0 for none.
 int32_t DecodeHotKey(uint64_t LParam);
 
 // The lParam that the platform posts for a key and modifiers (for tests and the host stand-in).

@@ -203,6 +203,47 @@ TEST_F(HotKeysE2E, EscTellsTheHostAndEndsWithCodeZero) {
     EXPECT_TRUE(WaitUntil(kText, [] { return AtomsPresent(false); }));
 }
 
+// The keyboard's repeat sends a held key's key-down again and again; each one that reaches the program
+// as a hotkey would act again (Wine ignores the registration's no-repeat flag, as Windows before 7 does).
+TEST_F(HotKeysE2E, AHeldPauseKeyPausesOnceAndTheNextPressContinues) {
+    ASSERT_NO_FATAL_FAILURE(Launch(2, 600, 400));
+    auto LinesAt = [&](int X, int Y) {
+        const std::vector<RECT> Lines = VisibleWindows(Program().Pid()).Lines;
+        for (const RECT& R : Lines) {
+            const bool Horz = R.right - R.left > R.bottom - R.top;
+            if (Horz ? !(R.top <= Y && Y < R.bottom) : !(R.left <= X && X < R.right)) return false;
+        }
+        return Lines.size() == 2;
+    };
+    ASSERT_TRUE(WaitUntil(kText, [&] { return LinesAt(600, 400); }));
+
+    // Four key-downs of P while Ctrl+Shift are held, then one key-up.
+    tq::test::HoldDown(kCtrlShift, 'P', 4);
+    Sleep(300);
+    tq::test::ReleaseHeld(kCtrlShift, 'P');
+    Sleep(300);
+    SetCursorPos(800, 700);
+    Sleep(500);  // fifty ticks: running lines would have followed by now
+    EXPECT_TRUE(LinesAt(600, 400)) << "four key-downs did not leave it paused";
+
+    Press(kCtrlShift, 'P');
+    EXPECT_TRUE(WaitUntil(kText, [&] { return LinesAt(800, 700); })) << "the next press did not continue";
+    EXPECT_TRUE(Host.Texts().empty()) << "the pause is not reported to the host";
+    QuitAndExpectExit();
+}
+
+TEST_F(HotKeysE2E, AHeldEscTellsTheHostOnceAndEndsWithCodeZero) {
+    ASSERT_NO_FATAL_FAILURE(Launch(2));
+    tq::test::HoldDown(0, VK_ESCAPE, 3);
+    Sleep(300);
+    tq::test::ReleaseHeld(0, VK_ESCAPE);
+    DWORD Code = 1234;
+    ASSERT_TRUE(Program().WaitForExit(kEnd, &Code));
+    EXPECT_EQ(Code, 0u);
+    Sleep(kSilence);  // a second text would have come by now
+    EXPECT_EQ(Host.Texts(), std::vector<std::string>{"TQCH_999"});
+}
+
 TEST_F(HotKeysE2E, ACombinationHeldByAnotherProgramLeavesTheOthersWorking) {
     // This process holds Ctrl+Shift+B before the crosshair starts.
     HWND Holder = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);

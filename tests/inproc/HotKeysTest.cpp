@@ -46,7 +46,14 @@ private:
 class HotKeysTest : public ControllerTest {
 protected:
     // Delivers a hotkey message as the platform does; the identifier is not what decides.
-    void HotKey(LPARAM lParam) { SendMessageW(Form->Handle(), WM_HOTKEY, 12345, lParam); }
+    // A press of its own: a timer tick first, which sees that no key is held down (a key that acted
+    // acts again only once it has been seen up).
+    void HotKey(LPARAM lParam) {
+        Form->RunningTimerTimer(nullptr);
+        Repeat(lParam);
+    }
+    // The keyboard's repeat of a held key: no tick has looked at the keys since the last message.
+    void Repeat(LPARAM lParam) { SendMessageW(Form->Handle(), WM_HOTKEY, 12345, lParam); }
 
     void PauseText() {
         std::string Text = "TQPauCont";
@@ -138,7 +145,8 @@ TEST_F(HotKeysTest, HotKeysBeforeFormShowAreIgnored) {
 
 // One step of a transition: a hotkey message, or the text "TQPauCont" from another process.
 struct Step {
-    LPARAM HotKey;  // 0: the pause text
+    LPARAM HotKey;        // 0: the pause text
+    bool Repeat = false;  // the keyboard's repeat of the key held since the last message
 };
 
 struct TransitionCase {
@@ -169,6 +177,9 @@ TEST_F(HotKeysTest, ModeAndPauseTransitions) {
         {"the pause text twice", 1, {{0}, {0}}, 1, false, 0, {}},
         {"a mode hotkey ends the pause", 2, {{kP}, {kV}}, 1, false, 2, {"TQCH_1"}},
         {"the current mode's hotkey keeps the pause", 1, {{kP}, {kV}}, 1, true, 2, {}},
+        {"P held: its repeat does nothing", 2, {{kP}, {kP, true}}, 2, true, 0, {}},
+        {"V held: one text", 2, {{kV}, {kV, true}, {kV, true}}, 1, false, 0, {"TQCH_1"}},
+        {"another key while P is held acts", 2, {{kP}, {kV, true}}, 1, false, 2, {"TQCH_1"}},
     };
     size_t Seen = 0;
     for (const TransitionCase& C : Cases) {
@@ -177,7 +188,9 @@ TEST_F(HotKeysTest, ModeAndPauseTransitions) {
         F.FormShow(&F);
         ASSERT_TRUE(F.Shown());
         for (const Step& S : C.Steps) {
-            if (S.HotKey != 0) {
+            if (S.Repeat) {
+                Repeat(S.HotKey);
+            } else if (S.HotKey != 0) {
                 HotKey(S.HotKey);
             } else {
                 PauseText();

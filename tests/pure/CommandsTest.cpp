@@ -30,6 +30,9 @@ const DecodeCase kDecodeReadsKeyAndModifiersFromLParam[] = {
     {"zero", 0, kCommandNone},
     {"bits above the low 32 are ignored", (uint64_t{1} << 40) | HotKeyLParam(6, 'V'), kCommandVertical},
     {"key and modifiers swapped", (uint64_t{6} << 16) | 'H', kCommandNone},
+    {"Ctrl+Shift+P with the no-repeat flag", HotKeyLParam(6 | 0x4000, 'P'), kCommandPause},
+    {"Esc with the no-repeat flag", HotKeyLParam(0x4000, 0x1B), kCommandClose},
+    {"the no-repeat flag alone is no modifier", HotKeyLParam(0x4000, 'H'), kCommandNone},
 };
 
 class CommandsDecodeReadsKeyAndModifiersFromLParam : public ::testing::TestWithParam<DecodeCase> {};
