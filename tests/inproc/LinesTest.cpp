@@ -298,7 +298,7 @@ class LinePlacementTest : public ::testing::TestWithParam<TPlaceCase> {};
 // The lines span the pointer's monitor (the session's 1920 x 1080), one pixel longer than it, and sit
 // on the pointer: width 1 on its row and column, from width 2 on starting one pixel before them.
 TEST_P(LinePlacementTest, TheLinesSitOnThePointer) {
-    if (!test::IsSessionScreen()) GTEST_SKIP() << "written for the rig's 1920 x 1080 session";
+    if (const std::string Other = test::OtherThanSessionScreen(); !Other.empty()) GTEST_SKIP() << Other;
     const auto& P = GetParam();
     TLinesController C(2, P.LineWidth);
     C.ShowWindows();
