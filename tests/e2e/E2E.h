@@ -178,9 +178,12 @@ inline std::string HotKeysHeldElsewhere() {
             UINT Modifiers;
             UINT Key;
             const char* Name;
-        } Keys[] = {{0, VK_ESCAPE, "Esc"},           {kCtrlShift, 'H', "Ctrl+Shift+H"},
-                    {kCtrlShift, 'V', "Ctrl+Shift+V"}, {kCtrlShift, 'B', "Ctrl+Shift+B"},
-                    {kCtrlShift, 'P', "Ctrl+Shift+P"}, {kCtrlShift, 'R', "Ctrl+Shift+R"}};
+        } Keys[] = {{0, VK_ESCAPE, "Esc"},
+                    {kCtrlShift, 'H', "Ctrl+Shift+H"},
+                    {kCtrlShift, 'V', "Ctrl+Shift+V"},
+                    {kCtrlShift, 'B', "Ctrl+Shift+B"},
+                    {kCtrlShift, 'P', "Ctrl+Shift+P"},
+                    {kCtrlShift, 'R', "Ctrl+Shift+R"}};
         HWND W = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
         if (W == nullptr) return;
         for (const auto& K : Keys) {

@@ -83,9 +83,7 @@ private:
 // ---- The main monitor, whatever its size and DPI ----------------------------------------------------------
 
 // The main monitor, where the pointer goes in these tests (every point they use lies within 800 x 600).
-TRect MainMonitor() {
-    return TRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
+TRect MainMonitor() { return TRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 // Where the lines of thickness Width stand for the pointer at P on monitor M: one pixel longer than the
 // monitor, Before pixels before the pointer's row and column.
@@ -223,7 +221,8 @@ TEST(LinesDualE2E, TheLinesSpanOnlyThePointersMonitorAndFollowItAcross) {
     const std::vector<TRect> Written{{0, 0, 800, 600}, {800, 0, 1440, 480}};
     if (M != Written) {
         std::string Here;
-        for (const TRect& R : M) Here.append(" ").append(Describe(TBounds{R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top}));
+        for (const TRect& R : M)
+            Here.append(" ").append(Describe(TBounds{R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top}));
         GTEST_SKIP() << "written for the rig's two monitors, 800 x 600 and 640 x 480 side by side; this desktop has"
                      << Here;
     }

@@ -118,16 +118,15 @@ inline DWORD GdiObjects() { return GetGuiResources(GetCurrentProcess(), GR_GDIOB
 // Whether GetGuiResources counts GDI objects here: Windows does; Wine (whose ntdll exports
 // wine_get_version) answers 0 for every process, so a leak assertion on the count is empty there and
 // real on Windows. A test that uses the count says which it is (ExpectGdiCounted).
-inline bool GdiCounted() {
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
-}
+inline bool GdiCounted() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr; }
 
 // Before a leak test's rounds: on Windows a process that has drawn holds GDI objects, so a count of 0
 // would make the test's assertion empty; under Wine it says that only Windows asserts the count.
 inline bool ExpectGdiCounted(DWORD Before) {
     if (GdiCounted()) return Before > 0;
-    std::printf("[   NOTE   ] GetGuiResources counts nothing under Wine: the GDI objects are compared on Windows "
-                "only; here the handle limit and the commit charge find a leak\n");
+    std::printf(
+        "[   NOTE   ] GetGuiResources counts nothing under Wine: the GDI objects are compared on Windows "
+        "only; here the handle limit and the commit charge find a leak\n");
     std::fflush(stdout);
     return true;
 }

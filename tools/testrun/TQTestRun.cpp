@@ -120,10 +120,10 @@ TOutcome Run(const std::wstring& Dir, const std::wstring& Program, const std::ws
              const std::wstring& Log) {
     TOutcome Out;
     SECURITY_ATTRIBUTES Inherit{sizeof Inherit, nullptr, TRUE};
-    THandle LogFile(CreateFileW(Log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    THandle Null(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherit, OPEN_EXISTING, 0,
-                             nullptr));
+    THandle LogFile(CreateFileW(Log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherit, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    THandle Null(
+        CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherit, OPEN_EXISTING, 0, nullptr));
     if (LogFile.Get() == nullptr) {
         Out.Failed = 1;
         Out.Notes.push_back("failed: cannot write its log " + Narrow(Log));
