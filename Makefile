@@ -18,7 +18,7 @@ SCENE   ?=
 RIG     := tools/rig
 
 .PHONY: all build build-native build-windows build-program build-clang configure-windows \
-        test test-native test-windows test-fuzz lint format run screenshots dist bench fuzz clean
+        test test-native test-windows test-fuzz lint format run screenshots dist test-bundle bench fuzz clean
 
 all: build
 
@@ -93,6 +93,13 @@ screenshots: build-windows
 dist: build-windows
 	@$(RIG)/install-deps.sh run
 	@$(RIG)/dist.sh $(WINDOWS) build/dist
+
+# The tests for a Windows machine: build/dist/TQCrossHair-<version>-tests-win64.zip with its SHA-256 sum.
+# Unpacked anywhere on a Windows desktop, its run-tests.cmd runs every Windows test program and ends
+# with "N passed, M failed, K skipped" (tests/rig/BundleTest.sh runs it under Wine's cmd).
+test-bundle: build-windows
+	@$(RIG)/install-deps.sh run
+	@$(RIG)/test-bundle.sh $(WINDOWS) build/dist
 
 bench:
 	@$(RIG)/install-deps.sh bench

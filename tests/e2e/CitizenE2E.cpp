@@ -22,7 +22,7 @@ using e2e::kCtrlShift;
 using e2e::Press;
 using e2e::TProcess;
 using e2e::WaitUntil;
-using tq::test::IsSessionScreen;
+using tq::test::OtherThanSessionScreen;
 
 constexpr const wchar_t* kController = tq::kCrossHairClassW;
 constexpr wchar_t kFormClass[] = L"TQForm";
@@ -77,7 +77,6 @@ bool LinesOn(DWORD Pid, int Horz, int Vert, int X, int Y) {
 }
 
 bool MagnifierAt(DWORD Pid, const RECT& Expected) {
-    if (!IsSessionScreen()) return Magnifier(Pid) != nullptr;  // the places are written for that screen
     HWND W = Magnifier(Pid);
     RECT R{};
     return W && GetWindowRect(W, &R) && EqualRect(&R, &Expected);
@@ -229,6 +228,9 @@ void Report(const char* What, DWORD Ms) {
 // sender gives that text up and waits with the next, and shorter than two bounds, so every later text
 // is still taken once the host answers again.
 TEST(HungHostE2E, TheCrosshairGoesOnAndTheHostGetsEveryTextInOrder) {
+    if (const std::string Held = e2e::HotKeysHeldElsewhere(); !Held.empty()) GTEST_SKIP() << Held;
+    // The mode is seen shown by the magnifier's place, written for the rig's screen.
+    if (const std::string Other = OtherThanSessionScreen(); !Other.empty()) GTEST_SKIP() << Other;
     THostStandIn Host(L"--hang-after 1 --hang-for 7");
     ASSERT_TRUE(Host.Listening(kEnd));
     TProcess P = Launch(2, 600, 400);
@@ -303,6 +305,7 @@ TEST(HungHostE2E, TheCrosshairGoesOnAndTheHostGetsEveryTextInOrder) {
 // Each way to end the crosshair while the host hangs for good inside TQCH_1. "TQQuitNow" and a second
 // copy end it at once; Esc hands "TQCH_999" over and waits for it, within the bound of one send.
 TEST(HungHostE2E, EveryEndWorksWhileTheHostHangs) {
+    if (const std::string Held = e2e::HotKeysHeldElsewhere(); !Held.empty()) GTEST_SKIP() << Held;
     struct Case {
         const char* Name;
         int How;  // 0 TQQuitNow, 1 a second copy, 2 Esc
@@ -351,6 +354,7 @@ TEST(HungHostE2E, EveryEndWorksWhileTheHostHangs) {
 // send; the program then ends with code 0. The host hangs for 3 s from the moment it says so, before it
 // looks at any message: Esc comes right after, so the host answers about 2 s before the bound.
 TEST(HungHostE2E, EscTakesTheCrosshairOffTheScreenAtOnceAndTheHostStillGetsItsText) {
+    if (const std::string Held = e2e::HotKeysHeldElsewhere(); !Held.empty()) GTEST_SKIP() << Held;
     TProcess P = Launch(2, 600, 400);
     const DWORD Pid = P.Pid();
     ASSERT_TRUE(WaitUntil(kEnd, [&] { return LinesOn(Pid, 1, 1, 600, 400); }));
@@ -381,6 +385,7 @@ TEST(HungHostE2E, EscTakesTheCrosshairOffTheScreenAtOnceAndTheHostStillGetsItsTe
 
 // A host that answers gets "TQCH_999" while the crosshair is still on the screen, as before.
 TEST(HungHostE2E, AHostThatAnswersGetsTheCloseWhileTheCrosshairShows) {
+    if (const std::string Held = e2e::HotKeysHeldElsewhere(); !Held.empty()) GTEST_SKIP() << Held;
     std::atomic<DWORD> Pid{0};
     std::atomic<int> ShownAtText{-1};  // -1: no text yet
     e2e::THostWindow Host(tq::kHostClassW, false, [&](const std::string&) {
@@ -401,6 +406,7 @@ TEST(HungHostE2E, AHostThatAnswersGetsTheCloseWhileTheCrosshairShows) {
 // WM_QUERYENDSESSION, then WM_ENDSESSION, sent to each of the program's top-level windows as the
 // system and the Restart Manager do.
 TEST(SessionEndE2E, TheEndOfTheSessionEndsItCleanlyAndACancelledOneLeavesItRunning) {
+    if (const std::string Held = e2e::HotKeysHeldElsewhere(); !Held.empty()) GTEST_SKIP() << Held;
     struct Case {
         const char* Name;
         WPARAM Ending;
@@ -450,6 +456,7 @@ TEST(SessionEndE2E, TheEndOfTheSessionEndsItCleanlyAndACancelledOneLeavesItRunni
 // window exists (while the controller is still being made or shown). Nothing may be left behind: above
 // all no hotkey atom, which would outlive the process.
 TEST(SessionEndE2E, AnEndOfTheSessionDuringTheStartLeavesNothingBehind) {
+    if (const std::string Held = e2e::HotKeysHeldElsewhere(); !Held.empty()) GTEST_SKIP() << Held;
     const struct {
         const char* Name;
         const wchar_t* Class;
@@ -481,6 +488,7 @@ TEST(SessionEndE2E, AnEndOfTheSessionDuringTheStartLeavesNothingBehind) {
 // A close request to any window of the program, posted as another tool would, closes it as a whole,
 // as a close of the controller does: exit code 0, the host hears nothing, nothing is left.
 TEST(CloseE2E, ACloseRequestToAnyOfItsWindowsClosesTheWholeProgram) {
+    if (const std::string Held = e2e::HotKeysHeldElsewhere(); !Held.empty()) GTEST_SKIP() << Held;
     struct Case {
         const char* Name;
         UINT Msg;

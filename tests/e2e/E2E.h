@@ -164,4 +164,38 @@ inline const wchar_t* const kAtomNames[] = {L"TQCrosshairHotKey0", L"TQCrosshair
 
 inline constexpr UINT kCtrlShift = MOD_CONTROL | MOD_SHIFT;
 
+// The combination of the program's six (Esc, then Ctrl+Shift with H, V, B, P, R) that another program
+// of this desktop holds, for the skip of a test that presses them or checks that they are given back;
+// empty when every one is free, as in the rig. While a crosshair runs, its own are not counted as held
+// elsewhere: the test goes on and finds the crosshair left over. The look is taken on a thread of its
+// own, so that the test's thread gets no window from it: taken on the test's thread under Wine, it made
+// a host window of the test answer Esc's text later than the crosshair's grace of five ticks.
+inline std::string HotKeysHeldElsewhere() {
+    if (FindWindowW(tq::kCrossHairClassW, nullptr) != nullptr) return "";
+    std::string Held;
+    std::thread([&Held] {
+        const struct {
+            UINT Modifiers;
+            UINT Key;
+            const char* Name;
+        } Keys[] = {{0, VK_ESCAPE, "Esc"},
+                    {kCtrlShift, 'H', "Ctrl+Shift+H"},
+                    {kCtrlShift, 'V', "Ctrl+Shift+V"},
+                    {kCtrlShift, 'B', "Ctrl+Shift+B"},
+                    {kCtrlShift, 'P', "Ctrl+Shift+P"},
+                    {kCtrlShift, 'R', "Ctrl+Shift+R"}};
+        HWND W = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        if (W == nullptr) return;
+        for (const auto& K : Keys) {
+            if (RegisterHotKey(W, 1, K.Modifiers, K.Key)) {
+                UnregisterHotKey(W, 1);
+            } else {
+                Held += (Held.empty() ? "" : ", ") + std::string(K.Name);
+            }
+        }
+        DestroyWindow(W);
+    }).join();
+    return Held.empty() ? Held : "another program of this desktop holds " + Held + ", which the test needs free";
+}
+
 }  // namespace e2e

@@ -22,7 +22,7 @@ constexpr DWORD kSilence = 700;  // how long to listen for a text that must not 
 using e2e::kAtomNames;
 using e2e::kCtrlShift;
 using e2e::Press;
-using tq::test::IsSessionScreen;
+using tq::test::OtherThanSessionScreen;
 
 struct TWindows {
     HWND Magnifier = nullptr;
@@ -86,6 +86,7 @@ protected:
         ASSERT_NE(Host.Window(), nullptr);
         // A crosshair left over from an earlier test would take the first start as its end.
         ASSERT_EQ(FindWindowW(kController, nullptr), nullptr);
+        if (const std::string Held = e2e::HotKeysHeldElsewhere(); !Held.empty()) GTEST_SKIP() << Held;
     }
 
     // Starts the crosshair in a line mode and waits until it shows its magnifier and has
@@ -123,7 +124,7 @@ protected:
 };
 
 TEST_F(HotKeysE2E, EachModeHotKeyTellsTheHostOnceAndReshapesTheCrosshair) {
-    if (!IsSessionScreen()) GTEST_SKIP() << "written for one 1920 x 1080 monitor without taskbar";
+    if (const std::string Other = OtherThanSessionScreen(); !Other.empty()) GTEST_SKIP() << Other;
     ASSERT_NO_FATAL_FAILURE(Launch(2));
     EXPECT_TRUE(SameRect(MagnifierRect(Program().Pid()), RECT{1676, 796, 1920, 1080}));
 
@@ -155,7 +156,7 @@ TEST_F(HotKeysE2E, EachModeHotKeyTellsTheHostOnceAndReshapesTheCrosshair) {
 }
 
 TEST_F(HotKeysE2E, NearHomeTheMagnifierGoesToTheOtherSide) {
-    if (!IsSessionScreen()) GTEST_SKIP() << "written for one 1920 x 1080 monitor without taskbar";
+    if (const std::string Other = OtherThanSessionScreen(); !Other.empty()) GTEST_SKIP() << Other;
     ASSERT_NO_FATAL_FAILURE(Launch(2));
     SetCursorPos(500, 1000);  // near the strip's home at the bottom
     EXPECT_EQ(PressAndListen(kCtrlShift, 'H', 1), std::vector<std::string>{"TQCH_0"});

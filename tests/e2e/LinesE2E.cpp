@@ -1,7 +1,8 @@
 // The crosshair's lines seen from another process, as a user would see them: where the two line
 // windows stand for the pointer, how they are made, which the line mode shows, and the colour they put
-// on the screen. The two-monitor and 144-dpi cases run in sessions of their own (tests/e2e/lines.cmake)
-// and skip themselves elsewhere.
+// on the screen. The lines span the pointer's monitor whatever its size, DPI or taskbar: these tests
+// read the main monitor from the desktop. The two-monitor and 144-dpi cases are written for sessions of
+// the rig's own (tests/e2e/lines.cmake) and skip themselves elsewhere, saying why.
 
 #include <gtest/gtest.h>
 
@@ -79,26 +80,36 @@ private:
     TProcess FProcess;
 };
 
-// ---- One monitor, 96 dpi -------------------------------------------------------------------------------
+// ---- The main monitor, whatever its size and DPI ----------------------------------------------------------
 
-// On the session's one 1920 x 1080 monitor the pointer goes to (300, 400), then to (700, 250).
+// The main monitor, where the pointer goes in these tests (every point they use lies within 800 x 600).
+TRect MainMonitor() { return TRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+// Where the lines of thickness Width stand for the pointer at P on monitor M: one pixel longer than the
+// monitor, Before pixels before the pointer's row and column.
+TExpected LinesFor(const TRect& M, TPoint P, int Width, int Before) {
+    return {{M.Left, P.Y - Before, M.Right - M.Left + 1, Width}, {P.X - Before, M.Top, Width, M.Bottom - M.Top + 1}};
+}
+
+// The pointer goes to (300, 400), then to (700, 250); on the rig's 1920 x 1080 screen, for instance,
+// thickness 3 gives the lines (0, 399) 1921 x 3 and (299, 0) 3 x 1081 first.
 struct TLineCase {
     const char* Name;
     int Width;
-    TExpected AtFirst, AtSecond;
+    int Before;  // pixels of the line before the pointer's row and column
 };
 
 class LinesE2E : public ::testing::TestWithParam<TLineCase> {};
 
 TEST_P(LinesE2E, TheLinesStandOnThePointerAndFollowIt) {
-    if (!tq::test::IsSessionScreen()) GTEST_SKIP() << "written for the rig's 1920 x 1080 session";
     const int Width = GetParam().Width;
+    const TRect M = MainMonitor();
     const TPoint First{300, 400};
     ASSERT_TRUE(e2e::MovePointer(First.X, First.Y));
     TCrossHair C(65280, 2, Width);
     ASSERT_TRUE(C.Started());
     TLines Lines;
-    ASSERT_TRUE(C.WaitForLines(GetParam().AtFirst, Lines))
+    ASSERT_TRUE(C.WaitForLines(LinesFor(M, First, Width, GetParam().Before), Lines))
         << "horizontal " << (Lines.Horz ? Describe(WindowBounds(Lines.Horz)) : "none") << ", vertical "
         << (Lines.Vert ? Describe(WindowBounds(Lines.Vert)) : "none");
 
@@ -116,26 +127,48 @@ TEST_P(LinesE2E, TheLinesStandOnThePointerAndFollowIt) {
 
     const TPoint Second{700, 250};
     ASSERT_TRUE(e2e::MovePointer(Second.X, Second.Y));
-    EXPECT_TRUE(C.WaitForLines(GetParam().AtSecond, Lines)) << "the lines did not follow the pointer";
+    EXPECT_TRUE(C.WaitForLines(LinesFor(M, Second, Width, GetParam().Before), Lines))
+        << "the lines did not follow the pointer";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LinesE2E,
-    ::testing::Values(
-        //        name          width  at (300, 400): horizontal, vertical   at (700, 250): horizontal, vertical
-        TLineCase{"Thickness1", 1, {{0, 400, 1921, 1}, {300, 0, 1, 1081}}, {{0, 250, 1921, 1}, {700, 0, 1, 1081}}},
-        TLineCase{"Thickness3", 3, {{0, 399, 1921, 3}, {299, 0, 3, 1081}}, {{0, 249, 1921, 3}, {699, 0, 3, 1081}}}),
-    tq::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, LinesE2E,
+                         ::testing::Values(TLineCase{"Thickness1", 1, 0}, TLineCase{"Thickness3", 3, 1}),
+                         tq::test::CaseName());
 
-// The line colour of position 4 reaches the screen's pixels (alpha-blended where a compositor blends).
+// A black window of this process beneath the lines, so that the colour they put on the screen is known
+// where a compositor blends them with what lies beneath (on Windows; Wine shows them opaque).
+class TBlackBackdrop {
+public:
+    explicit TBlackBackdrop(const TRect& R) {
+        WNDCLASSW Wc{};
+        Wc.lpfnWndProc = DefWindowProcW;
+        Wc.hInstance = GetModuleHandleW(nullptr);
+        Wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        Wc.lpszClassName = L"TQLinesE2EBackdrop";
+        RegisterClassW(&Wc);
+        FWnd = CreateWindowExW(WS_EX_TOOLWINDOW, Wc.lpszClassName, L"", WS_POPUP, R.Left, R.Top, R.Right - R.Left,
+                               R.Bottom - R.Top, nullptr, nullptr, Wc.hInstance, nullptr);
+        ShowWindow(FWnd, SW_SHOWNOACTIVATE);
+        UpdateWindow(FWnd);
+    }
+    ~TBlackBackdrop() { DestroyWindow(FWnd); }
+    TBlackBackdrop(const TBlackBackdrop&) = delete;
+    TBlackBackdrop& operator=(const TBlackBackdrop&) = delete;
+
+private:
+    HWND FWnd = nullptr;
+};
+
+// The line colour of position 4 reaches the screen's pixels: opaque, or blended at alpha 175 over the
+// black beneath (0xAF green) where a compositor blends.
 TEST(LinesE2EScreen, TheLinesColourTheScreen) {
-    if (!tq::test::IsSessionScreen()) GTEST_SKIP() << "written for the rig's 1920 x 1080 session";
     const TPoint P{400, 300};
+    TBlackBackdrop Beneath(TRect{0, 0, 460, 360});
     ASSERT_TRUE(SetCursorPos(P.X, P.Y));
     TCrossHair C(65280, 2, 3);  // pure green, both lines, three pixels
     ASSERT_TRUE(C.Started());
     TLines Lines;
-    ASSERT_TRUE(C.WaitForLines({{0, 299, 1921, 3}, {399, 0, 3, 1081}}, Lines));
+    ASSERT_TRUE(C.WaitForLines(LinesFor(MainMonitor(), P, 3, 1), Lines));
     const auto Sample = tq::test::ScreenPixel;
     const auto Green = [](COLORREF Pixel) {
         return GetGValue(Pixel) >= 0xA0 && GetRValue(Pixel) <= 0x40 && GetBValue(Pixel) <= 0x40;
@@ -162,7 +195,6 @@ struct TModeCase {
 class LinesE2EModes : public ::testing::TestWithParam<TModeCase> {};
 
 TEST_P(LinesE2EModes, OnlyTheLinesOfTheModeAreShown) {
-    if (!tq::test::IsSessionScreen()) GTEST_SKIP() << "written for the rig's 1920 x 1080 session";
     const auto& M = GetParam();
     const TPoint P{500, 500};
     ASSERT_TRUE(SetCursorPos(P.X, P.Y));
@@ -170,7 +202,7 @@ TEST_P(LinesE2EModes, OnlyTheLinesOfTheModeAreShown) {
     ASSERT_TRUE(C.Started());
     TLines Lines;
     // Hidden lines are placed too.
-    ASSERT_TRUE(C.WaitForLines({{0, 500, 1921, 1}, {500, 0, 1, 1081}}, Lines));
+    ASSERT_TRUE(C.WaitForLines(LinesFor(MainMonitor(), P, 1, 0), Lines));
     Sleep(200);  // a few more refreshes: nothing shows what the mode hides
     EXPECT_EQ(IsWindowVisible(Lines.Horz) != FALSE, M.Horz);
     EXPECT_EQ(IsWindowVisible(Lines.Vert) != FALSE, M.Vert);
@@ -186,10 +218,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinesE2EModes,
 
 TEST(LinesDualE2E, TheLinesSpanOnlyThePointersMonitorAndFollowItAcross) {
     const std::vector<TRect> M = Monitors();
-    if (M.size() < 2) GTEST_SKIP() << "needs two monitors (TQ_RIG_PREFIX=dual)";
-    ASSERT_EQ(M.size(), 2u);
-    ASSERT_EQ(M[0], (TRect{0, 0, 800, 600}));
-    ASSERT_EQ(M[1], (TRect{800, 0, 1440, 480}));
+    const std::vector<TRect> Written{{0, 0, 800, 600}, {800, 0, 1440, 480}};
+    if (M != Written) {
+        std::string Here;
+        for (const TRect& R : M)
+            Here.append(" ").append(Describe(TBounds{R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top}));
+        GTEST_SKIP() << "written for the rig's two monitors, 800 x 600 and 640 x 480 side by side; this desktop has"
+                     << Here;
+    }
     const TPoint OnFirst{100, 200};
     const TPoint OnSecond{950, 100};
     ASSERT_TRUE(SetCursorPos(OnFirst.X, OnFirst.Y));
@@ -212,7 +248,10 @@ TEST(LinesDualE2E, TheLinesSpanOnlyThePointersMonitorAndFollowItAcross) {
 
 TEST(LinesDpiE2E, ThePointerIsReadInPhysicalPixels) {
     SetProcessDPIAware();  // this process too works in physical pixels
-    if (tq::test::ScreenDpi() != 144) GTEST_SKIP() << "needs a screen at 144 dpi (TQ_RIG_PREFIX=dpi144)";
+    if (const int Dpi = tq::test::ScreenDpi(), W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+        Dpi != 144 || W != 1920 || H != 1080 || GetSystemMetrics(SM_CMONITORS) != 1)
+        GTEST_SKIP() << "written for one 1920 x 1080 monitor at 144 dpi; this desktop has a " << W << " x " << H
+                     << " main monitor at " << Dpi << " dpi and " << GetSystemMetrics(SM_CMONITORS) << " monitor(s)";
     const TPoint P{1500, 900};  // beyond the 96-dpi view of a 1920 x 1080 screen at 150 % (1280 x 720)
     ASSERT_TRUE(SetCursorPos(P.X, P.Y));
     TCrossHair C(255, 2, 3);

@@ -69,6 +69,7 @@ private:
 TPoint Home(const TRect& M, const TBounds& Size) { return TPoint{M.Right - Size.Width, M.Bottom - Size.Height}; }
 
 TEST(PaintingE2E, TheMagnifierFleesThePointerCornerToCorner) {
+    if (const std::string Other = tq::test::ATaskbarShows(); !Other.empty()) GTEST_SKIP() << Other;
     const TRect M = Monitors().at(0);
     ASSERT_TRUE(SetCursorPos(M.Left + 300, M.Top + 300));
     TCrossHair C;
@@ -182,7 +183,7 @@ TEST(PaintingE2E, AScreenThatChangesUnderAStillPointerShowsInTheMagnifier) {
 
 TEST(PaintingDualE2E, TheMagnifierFollowsThePointerAcrossMonitorsAndFleesIt) {
     const std::vector<TRect> M = Monitors();
-    if (M.size() < 2) GTEST_SKIP() << "needs two monitors (TQ_RIG_PREFIX=dual)";
+    if (const std::string Other = tq::test::OtherThanTwoMonitors(); !Other.empty()) GTEST_SKIP() << Other;
     ASSERT_TRUE(SetCursorPos(M[0].Left + 100, M[0].Top + 100));
     TCrossHair C;
     HWND Magnifier = C.Magnifier();

@@ -523,12 +523,13 @@ using tq::test::CommitCharge;
 template <class F>
 void ExpectNoGrowth(F Round) {
     for (int i = 0; i < 200; ++i) Round(i);  // warm the heaps and the font cache up
-    const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const DWORD gdiBefore = tq::test::GdiObjects();
+    ASSERT_TRUE(tq::test::ExpectGdiCounted(gdiBefore)) << "GetGuiResources counts no GDI object on Windows";
     const SIZE_T before = CommitCharge();
     ASSERT_GT(before, 0u) << "the commit charge cannot be read";
     for (int i = 0; i < kRoundsBeyondTheHandleLimit; ++i) Round(i);
     const SIZE_T after = CommitCharge();
-    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
+    EXPECT_LE(tq::test::GdiObjects(), gdiBefore);
     EXPECT_LT(after, before + (SIZE_T{1} << 20)) << "grew by " << (after - before) << " bytes";
 }
 

@@ -65,6 +65,7 @@ protected:
 };
 
 TEST_F(HotKeysTest, SixHotKeysRegisteredUnderTheirAtomsAndReleasedAtTheEnd) {
+    if (const std::string Held = e2e::HotKeysHeldElsewhere(); !Held.empty()) GTEST_SKIP() << Held;
     Start(Positions(2));
     for (int I = 0; I < kHotKeyCount; ++I) {
         SCOPED_TRACE(I);
@@ -87,6 +88,7 @@ TEST_F(HotKeysTest, SixHotKeysRegisteredUnderTheirAtomsAndReleasedAtTheEnd) {
 
 // The six registrations on their own, against a plain window: released by Unregister, ids and atoms.
 TEST_F(HotKeysTest, TheRegistrationsGiveBackTheirIdsAndAtoms) {
+    if (const std::string Held = e2e::HotKeysHeldElsewhere(); !Held.empty()) GTEST_SKIP() << Held;
     const HWND Wnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(Wnd, nullptr);
     {
@@ -109,6 +111,7 @@ TEST_F(HotKeysTest, TheRegistrationsGiveBackTheirIdsAndAtoms) {
 }
 
 TEST_F(HotKeysTest, ACombinationHeldElsewhereStaysUnregisteredAlone) {
+    if (const std::string Held = e2e::HotKeysHeldElsewhere(); !Held.empty()) GTEST_SKIP() << Held;
     THotKeyHolder Holder(kModControlShift, 'B');
     ASSERT_TRUE(Holder.Held());
     TMainForm& F = Start(Positions(2));
@@ -121,6 +124,7 @@ TEST_F(HotKeysTest, ACombinationHeldElsewhereStaysUnregisteredAlone) {
 }
 
 TEST_F(HotKeysTest, WithoutEscTheCloseRowSaysHowToClose) {
+    if (const std::string Held = e2e::HotKeysHeldElsewhere(); !Held.empty()) GTEST_SKIP() << Held;
     THotKeyHolder Holder(0, VK_ESCAPE);
     ASSERT_TRUE(Holder.Held());
     TMainForm& F = Start(Positions(0));
@@ -217,7 +221,7 @@ TEST_F(HotKeysTest, ModeAndPauseTransitions) {
 }
 
 TEST_F(HotKeysTest, AModeChangeReshapesTheMagnifierAndTheLines) {
-    if (!IsSessionScreen()) GTEST_SKIP() << "written for one 1920 x 1080 monitor at 96 dpi";
+    if (const std::string Other = OtherThanSessionScreen(); !Other.empty()) GTEST_SKIP() << Other;
     TMainForm& F = Start(Positions(2));
     F.FormShow(&F);
     HotKey(kH);

@@ -289,36 +289,36 @@ struct TPlaceCase {
     const char* Name;
     int LineWidth;
     TPoint Pointer;
-    TBounds Horz, Vert;
+    int Before;  // pixels of the lines before the pointer's row and column
     const wchar_t* Readout;
 };
 
 class LinePlacementTest : public ::testing::TestWithParam<TPlaceCase> {};
 
-// The lines span the pointer's monitor (the session's 1920 x 1080), one pixel longer than it, and sit
-// on the pointer: width 1 on its row and column, from width 2 on starting one pixel before them.
+// The lines span the pointer's monitor, the main one whatever its size (the session's 1920 x 1080 gives
+// 1921 pixels), one pixel longer than it, and sit on the pointer: width 1 on its row and column, from
+// width 2 on starting one pixel before them.
 TEST_P(LinePlacementTest, TheLinesSitOnThePointer) {
-    if (!test::IsSessionScreen()) GTEST_SKIP() << "written for the rig's 1920 x 1080 session";
     const auto& P = GetParam();
+    const int MonitorWidth = GetSystemMetrics(SM_CXSCREEN), MonitorHeight = GetSystemMetrics(SM_CYSCREEN);
     TLinesController C(2, P.LineWidth);
     C.ShowWindows();
     ASSERT_TRUE(SetCursorPos(P.Pointer.X, P.Pointer.Y));
     C.Tick();
-    EXPECT_EQ(WindowBounds(C.Horz()), P.Horz);
-    EXPECT_EQ(WindowBounds(C.Vert()), P.Vert);
+    EXPECT_EQ(WindowBounds(C.Horz()), (TBounds{0, P.Pointer.Y - P.Before, MonitorWidth + 1, P.LineWidth}));
+    EXPECT_EQ(WindowBounds(C.Vert()), (TBounds{P.Pointer.X - P.Before, 0, P.LineWidth, MonitorHeight + 1}));
     EXPECT_EQ(C.Lines().CrossPos(), P.Pointer);
     EXPECT_EQ(C.Readout(), P.Readout);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LinePlacementTest,
-    ::testing::Values(
-        //         name       width  pointer     horizontal line       vertical line        readout
-        TPlaceCase{"Width1", 1, {100, 200}, {0, 200, 1921, 1}, {100, 0, 1, 1081}, L"X , Y = 100 , 200"},
-        TPlaceCase{"Width3", 3, {100, 200}, {0, 199, 1921, 3}, {99, 0, 3, 1081}, L"X , Y = 100 , 200"},
-        TPlaceCase{"Width2", 2, {640, 10}, {0, 9, 1921, 2}, {639, 0, 2, 1081}, L"X , Y = 640 , 10"},
-        TPlaceCase{"TopLeftCorner", 1, {0, 0}, {0, 0, 1921, 1}, {0, 0, 1, 1081}, L"X , Y = 0 , 0"}),
-    tq::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, LinePlacementTest,
+                         ::testing::Values(
+                             //         name       width  pointer   before  readout
+                             TPlaceCase{"Width1", 1, {100, 200}, 0, L"X , Y = 100 , 200"},
+                             TPlaceCase{"Width3", 3, {100, 200}, 1, L"X , Y = 100 , 200"},
+                             TPlaceCase{"Width2", 2, {640, 10}, 1, L"X , Y = 640 , 10"},
+                             TPlaceCase{"TopLeftCorner", 1, {0, 0}, 0, L"X , Y = 0 , 0"}),
+                         tq::test::CaseName());
 
 // A refresh that finds the lines in place, on top of everything, asks the platform for nothing.
 TEST(TickCycle, ARefreshWithTheLinesInPlaceMovesAndResizesNothing) {

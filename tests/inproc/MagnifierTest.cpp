@@ -23,7 +23,7 @@ const std::wstring kWideTail =
 class MagnifierTest : public ControllerTest {
 protected:
     void SetUp() override {
-        if (!IsSessionScreen()) GTEST_SKIP() << "written for one 1920 x 1080 monitor at 96 dpi";
+        if (const std::string Other = OtherThanSessionScreen(); !Other.empty()) GTEST_SKIP() << Other;
     }
 };
 

@@ -578,7 +578,8 @@ TEST_F(Painting, ThousandsOfPaintsLeakNothing) {
         Form->Magnifier()->Controls().ZoomBox->Repaint();
     };
     for (int i = 0; i < 300; ++i) Round(i);
-    const DWORD GdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const DWORD GdiBefore = test::GdiObjects();
+    ASSERT_TRUE(test::ExpectGdiCounted(GdiBefore)) << "GetGuiResources counts no GDI object on Windows";
     const SIZE_T Before = CommitCharge();
     ASSERT_GT(Before, 0u) << "the commit charge cannot be read";
     constexpr int kPaints = 34000;
@@ -587,7 +588,7 @@ TEST_F(Painting, ThousandsOfPaintsLeakNothing) {
         if (i % 500 == 0) Application.ProcessMessages();
     }
     const SIZE_T After = CommitCharge();
-    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), GdiBefore);
+    EXPECT_LE(test::GdiObjects(), GdiBefore);
     EXPECT_LT(After, Before + (SIZE_T{2} << 20)) << "grew by " << (After - Before) << " bytes";
     // Still painting correctly: the cursor was drawn, so its bitmaps could still be had.
     // First a cursor in the capture at its true place (capture coordinates), so that the box's paint

@@ -14,6 +14,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 here=$root/tools/rig
 # shellcheck source=env.sh
 . "$here/env.sh"
+# shellcheck source=pack.sh
+. "$here/pack.sh"
 
 # Inside the session: the check of an unpacked copy, named by its folder.
 if [ -n "${TQ_RIG_ACTIVE:-}" ] && [ "${TQ_DIST_CHECK:-}" = 1 ]; then
@@ -35,8 +37,7 @@ if [ -n "${TQ_RIG_ACTIVE:-}" ] && [ "${TQ_DIST_CHECK:-}" = 1 ]; then
     exit 0
 fi
 
-version=$(sed -n 's/^project(TQCrossHair VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-name=TQCrossHair-${version:?no version in CMakeLists.txt}-win64
+name=TQCrossHair-$(pack_version "$root")-win64
 for exe in TQCrossHair TQHost TQScene; do
     [ -f "$build/$exe.exe" ] || { echo "dist: $build/$exe.exe is missing (make build-windows)" >&2; exit 1; }
 done
@@ -45,18 +46,12 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/$name"
 for exe in TQCrossHair TQHost TQScene; do
-    x86_64-w64-mingw32-strip -o "$stage/$name/$exe.exe" "$build/$exe.exe"
+    pack_strip "$root" "$build/$exe.exe" "$stage/$name/$exe.exe"
 done
 cp "$root/README.md" "$stage/$name/README.txt"
 cp "$root/LICENSE" "$stage/$name/LICENSE.txt"
-# The same sources give the same zip: fixed times, files in a fixed order.
-stamp=$(TZ=UTC git -C "$root" log -1 --format=%cd --date=format-local:'%Y-%m-%d %H:%M:%S' 2>/dev/null ||
-        echo "2026-01-01 00:00:00")
+pack_zip "$root" "$stage" "$name" "$out"
 zip=$out/$name.zip
-rm -f "$zip" "$zip.sha256"
-(cd "$stage" && cmake -E tar cf "$zip" --format=zip --mtime="$stamp UTC" -- \
-    "$name/LICENSE.txt" "$name/README.txt" "$name/TQCrossHair.exe" "$name/TQHost.exe" "$name/TQScene.exe")
-(cd "$out" && sha256sum "$name.zip" >"$name.zip.sha256")
 
 # The check, on a copy unpacked from the zip itself.
 unpacked=$(mktemp -d)

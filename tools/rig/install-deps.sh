@@ -12,7 +12,7 @@ for what in "$@"; do
     case "$what" in
         build) ;;
         clang) packages+=(clang lld) ;;
-        test|run) packages+=(wine64 fonts-wine xvfb xserver-xephyr x11-utils imagemagick xdotool) ;;
+        test|run) packages+=(wine64 fonts-wine xvfb xserver-xephyr x11-utils imagemagick xdotool zip) ;;
         bench) packages+=(wine64 fonts-wine xvfb xdotool libbenchmark-dev libpixman-1-dev pkg-config) ;;
         fuzz) packages+=(clang libclang-rt-dev) ;;
         lint) packages+=(clang-format clang-tidy clang lld) ;;

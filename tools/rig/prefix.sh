@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints the path of a ready Wine prefix of the given kind inside the rig folder, making it first when
 # needed (once; later sessions reuse it). Kinds: default, dpi144 (the screen at 144 dpi), dual (set up
-# for the two monitors of a Xephyr with Xinerama). The others are copies of the default one.
+# for the two monitors of a Xephyr with Xinerama), bundle (the default settings apart, for the test
+# bundle's run beside a session of the default prefix). The others are copies of the default one.
 #
 # Every prefix has Wine's own Tahoma (Debian's fonts-wine) in its windows/Fonts, the font the program
 # asks for: Debian's Wine does not find it where the package puts it, and would draw every Tahoma text
@@ -57,6 +58,7 @@ if [ "$kind" != default ] && ! ready "$prefix"; then
         dual)
             reg_add 'HKCU\Software\Wine\X11 Driver' UseXRandR REG_SZ N
             reg_add 'HKCU\Software\Wine\X11 Driver' UseXVidMode REG_SZ N ;;
+        bundle) ;;  # the default settings, in a prefix (and a Wine server) of its own
         *) echo "prefix.sh: unknown kind $kind" >&2; exit 2 ;;
     esac
     settle

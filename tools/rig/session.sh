@@ -7,8 +7,9 @@
 #   TQ_RIG_DIR=<build>/rig session.sh COMMAND [ARGS...]
 #
 # Settings (environment):
-#   TQ_RIG_PREFIX   default | dpi144 | dual   which prefix: the plain one, one at 144 dpi, or one set
-#                   up for two monitors (Xephyr with Xinerama on top of the private Xvfb)
+#   TQ_RIG_PREFIX   default | dpi144 | dual | bundle   which prefix: the plain one, one at 144 dpi, one set
+#                   up for two monitors (Xephyr with Xinerama on top of the private Xvfb), or the plain
+#                   settings in a prefix of their own (tools/rig/prefix.sh)
 #   TQ_RIG_SCREEN   the Xvfb screen, default 1920x1080x24
 #   TQ_RIG_DUAL     with TQ_RIG_PREFIX=dual: the two Xephyr screens, default "800x600 640x480"
 set -euo pipefail

@@ -1,0 +1,4 @@
+# The test bundle of make test-bundle, unpacked outside the build tree and run by Wine's cmd as a user
+# would on Windows, in a private session; compared with the Windows layers' own results.
+add_test(NAME rig_bundle COMMAND bash ${CMAKE_SOURCE_DIR}/tests/rig/BundleTest.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(rig_bundle PROPERTIES LABELS rig TIMEOUT 2700 ENVIRONMENT "TQ_RIG_ACTIVE=")
