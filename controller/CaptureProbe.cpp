@@ -130,7 +130,7 @@ std::optional<TProbedLine> TCaptureProbe::ShowDash(const TDashPlace& Place) {
     const HWND Window = FDash->Handle();
     const HWND AboveMagnifier = GetWindow(Place.Magnifier, GW_HWNDPREV);
     if (AboveMagnifier != Window || !IsWindowVisible(Window) || FDash->Bounds() != *Bounds) {
-        const HWND InsertAfter = AboveMagnifier == Window   ? nullptr
+        const HWND InsertAfter = AboveMagnifier == Window    ? nullptr
                                  : AboveMagnifier != nullptr ? AboveMagnifier
                                                              : HWND_TOPMOST;
         const UINT Flags = kShowDashFlags | (InsertAfter == nullptr ? SWP_NOZORDER : 0u);

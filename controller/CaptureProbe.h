@@ -61,7 +61,7 @@ public:
     // One tick with the line a probe would read now (none: no line shows) and, for a tick without a
     // line, where the probe's own dash may show (none: nowhere, and no probe). The verdict of a probe
     // that ran and decided at this tick; NotSeen otherwise. Never throws.
-    TPlainCopy AfterTick(const std::optional<TProbedLine>& Line, const std::optional<TDashPlace>& Dash) noexcept;
+    TPlainCopy AfterTick(const std::optional<TProbedLine>& ShownLine, const std::optional<TDashPlace>& Place) noexcept;
     // The answer is no longer known (the desktop's composition changed): probe afresh.
     void Restart() noexcept;
     // Hides the dash (the crosshair withdraws). Never throws.
@@ -86,8 +86,8 @@ private:
     int FSinceProbe = kProbeRetryTicks;  // the first probe need not wait
     int FProbes = 0;
     std::optional<forms::TBitmap> FBlock;  // made at the first probe
-    std::unique_ptr<forms::TForm> FDash;    // made at its first showing; owned by the magnifier's window
-    HWND FDashOwner = nullptr;              // the magnifier's window it was made for
+    std::unique_ptr<forms::TForm> FDash;   // made at its first showing; owned by the magnifier's window
+    HWND FDashOwner = nullptr;             // the magnifier's window it was made for
 };
 
 }  // namespace tq

@@ -190,8 +190,12 @@ void TMainForm::ProbePlainCopy() noexcept {
         const bool UseHorz = Horz != nullptr && Horz->Visible();
         const forms::TForm* Probed = UseHorz ? Horz : Vert;
         if (Probed == nullptr || !Probed->Visible()) return;
-        Line = TProbedLine{UseHorz ? Lines.HorzHandle() : Lines.VertHandle(), Probed->Bounds(), !UseHorz,
-                           Probed->Color(), Lines.CrossPos(), std::nullopt};
+        Line = TProbedLine{UseHorz ? Lines.HorzHandle() : Lines.VertHandle(),
+                           Probed->Bounds(),
+                           !UseHorz,
+                           Probed->Color(),
+                           Lines.CrossPos(),
+                           std::nullopt};
     });
     // Without a line, the probe's own dash over an even part of the magnifier.
     std::optional<TDashPlace> Dash;

@@ -1088,7 +1088,8 @@ TEST_P(PaintingOwnProbe, DecidesInEveryModeWithoutTakingTheForeground) {
         EXPECT_TRUE(SubtractRect(&Outside, &DashRect, &BarRect) == FALSE || IsRectEmpty(&Outside))
             << "the dash leaves the coordinate bar";
         EXPECT_GT(DashRect.right - DashRect.left, 0);
-        constexpr LONG kDashStyle = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+        constexpr LONG kDashStyle =
+            WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
         EXPECT_EQ(GetWindowLongW(DashWindow, GWL_EXSTYLE) & kDashStyle, kDashStyle);
         EXPECT_EQ(Form->CaptureProbe().Probes(), 0);
     } else {
