@@ -73,7 +73,7 @@ TPlainCopy TCaptureProbe::AfterTick(const std::optional<TProbedLine>& ShownLine,
                                     const std::optional<TDashPlace>& Place) noexcept {
     if (FSinceProbe < std::numeric_limits<int>::max()) ++FSinceProbe;
     std::optional<TProbedLine> Line = ShownLine;
-    if (!Line && Place && DashShows(FSinceProbe)) {
+    if (!Line && Place && DashShows(FSinceProbe, FDashProbes)) {
         IgnoreFailure([&] { Line = ShowDash(*Place); });
     }
     if (!Line || Line->Window != DashWindow()) HideDash();
@@ -91,6 +91,7 @@ TPlainCopy TCaptureProbe::AfterTick(const std::optional<TProbedLine>& ShownLine,
     if (!ProbeDue(FStillTicks, FSinceProbe)) return TPlainCopy::NotSeen;
     FSinceProbe = 0;
     ++FProbes;
+    if (Line->Window == DashWindow()) ++FDashProbes;
     // A probe that fails (a screen that cannot be read, a bitmap that cannot be made) decides nothing.
     const TPlainCopy Seen = IgnoreFailure(TPlainCopy::NotSeen, [&] { return Probe(*Line); });
     // The dash has done its work: it shows again only before another probe.
@@ -146,6 +147,7 @@ void TCaptureProbe::Restart() noexcept {
     FLastBounds.reset();
     FStillTicks = 0;
     FSinceProbe = kProbeRetryTicks;
+    FDashProbes = 0;
 }
 
 TPlainCopy TCaptureProbe::Probe(const TProbedLine& Line) {

@@ -52,11 +52,10 @@ bool CopyScreenPlainly(const TBounds& Block, forms::TBitmap& Into);
 
 class TCaptureProbe {
 public:
-    TCaptureProbe(const TCaptureProbe&) = delete;
-    TCaptureProbe& operator=(const TCaptureProbe&) = delete;
-
     TCaptureProbe() = default;
     ~TCaptureProbe();
+    TCaptureProbe(const TCaptureProbe&) = delete;
+    TCaptureProbe& operator=(const TCaptureProbe&) = delete;
 
     // One tick with the line a probe would read now (none: no line shows) and, for a tick without a
     // line, where the probe's own dash may show (none: nowhere, and no probe). The verdict of a probe
@@ -85,6 +84,7 @@ private:
     int FStillTicks = 0;
     int FSinceProbe = kProbeRetryTicks;  // the first probe need not wait
     int FProbes = 0;
+    int FDashProbes = 0;                   // probes of the dash since the start or the last restart
     std::optional<forms::TBitmap> FBlock;  // made at the first probe
     std::unique_ptr<forms::TForm> FDash;   // made at its first showing; owned by the magnifier's window
     HWND FDashOwner = nullptr;             // the magnifier's window it was made for

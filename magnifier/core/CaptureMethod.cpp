@@ -110,7 +110,9 @@ TColor DashColour(TColor Below) {
     return Out;
 }
 
-bool DashShows(int32_t TicksSinceProbe) { return TicksSinceProbe >= kProbeRetryTicks - kProbeStillTicks; }
+bool DashShows(int32_t TicksSinceProbe, int32_t DashProbes) {
+    return DashProbes < kMaxDashProbes && TicksSinceProbe >= kProbeRetryTicks - kProbeStillTicks;
+}
 
 std::vector<TLineSample> LineSamples(const TPixels24& Block, bool Vertical) {
     std::vector<TLineSample> Samples;

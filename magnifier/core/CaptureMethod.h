@@ -95,9 +95,14 @@ TBounds DashBlock(const TBounds& Dash);
 // the dash and its blend stand out from Below.
 TColor DashColour(TColor Below);
 
+// A dash that could not decide this many times (the magnifier covered, a desktop whose colours the
+// judge cannot read) is not shown again: it would flash once a second for nothing.
+inline constexpr int32_t kMaxDashProbes = 3;
+
 // Whether the dash shows at this tick: from kProbeStillTicks before the next probe is due (the first
-// one at once), so that it has stood still when the probe runs; it hides after each probe.
-bool DashShows(int32_t TicksSinceProbe);
+// one at once), so that it has stood still when the probe runs, and only while fewer than
+// kMaxDashProbes probes of it were made; it hides after each probe.
+bool DashShows(int32_t TicksSinceProbe, int32_t DashProbes);
 
 // One place along the line, across it: the pixel just before the line, the pixel in the middle of the
 // line, and the pixel just after it (0x00BBGGRR).

@@ -1156,5 +1156,27 @@ TEST_F(Painting, TheDashShowsAgainWhenTheCompositionChanges) {
     EXPECT_FALSE(IsWindowVisible(DashWindow));
 }
 
+// A screen that cannot be read: every probe stays undecided.
+bool CopyNothing(const TBounds&, forms::TBitmap&) { return false; }
+
+TEST_F(Painting, AnUndecidedDashGivesUpAfterAFewProbes) {
+    auto Form = MakePainter(PaintSetup{.Zoom = 2, .Mode = 3});
+    Form->ProbeThrough(&CopyNothing);
+    SetCursorPos(P.X, P.Y);
+    bool EverShown = false;
+    for (int Tick = 0; Tick < (kMaxDashProbes + 2) * kProbeRetryTicks; ++Tick) {
+        Form->Tick(Tick == 0);
+        EverShown = EverShown || IsWindowVisible(Form->CaptureProbe().DashWindow());
+    }
+    EXPECT_TRUE(EverShown);
+    EXPECT_EQ(Form->CaptureProbe().Probes(), kMaxDashProbes);
+    EXPECT_EQ(Form->Display().PlainCopy(), TPlainCopy::NotSeen);
+    EXPECT_FALSE(IsWindowVisible(Form->CaptureProbe().DashWindow()));
+    // A new desktop composition: worth a look again.
+    SendMessageW(Form->Handle(), WM_DWMCOMPOSITIONCHANGED, 0, 0);
+    Form->Tick(false);
+    EXPECT_TRUE(IsWindowVisible(Form->CaptureProbe().DashWindow()));
+}
+
 }  // namespace
 }  // namespace tq

@@ -181,12 +181,13 @@ TEST(CaptureProbe, TheDashsColourStandsOutFromWhatLiesBelow) {
     EXPECT_EQ(JudgeLineSamples(Missed, DashColour(0xC8C8C8), 175), TPlainCopy::MissesLayered);
 }
 
-TEST(CaptureProbe, TheDashShowsOnlyForTheTicksBeforeAProbe) {
-    EXPECT_TRUE(DashShows(kProbeRetryTicks)) << "the first probe: at once";
-    EXPECT_TRUE(DashShows(90));
-    EXPECT_TRUE(DashShows(5000));
-    EXPECT_FALSE(DashShows(89));
-    EXPECT_FALSE(DashShows(0)) << "right after a probe";
+TEST(CaptureProbe, TheDashShowsOnlyForTheTicksBeforeAProbeAndAFewTimes) {
+    EXPECT_TRUE(DashShows(kProbeRetryTicks, 0)) << "the first probe: at once";
+    EXPECT_TRUE(DashShows(90, 1));
+    EXPECT_TRUE(DashShows(5000, 2));
+    EXPECT_FALSE(DashShows(89, 1));
+    EXPECT_FALSE(DashShows(0, 1)) << "right after a probe";
+    EXPECT_FALSE(DashShows(5000, 3)) << "three undecided probes: no more";
 }
 
 TEST(CaptureProbe, OnlySamplesOverWhatIsKnownToLieBelowCount) {
