@@ -154,6 +154,7 @@ void TMainForm::SetMode(int Mode) {
 void TMainForm::Withdraw() noexcept {
     // The timer's ticks and a forced one leave the windows alone from now on.
     if (FLines != nullptr) FLines->Withdraw();
+    FCaptureProbe.HideDash();
     if (FMagnifier != nullptr) IgnoreFailure([&] { FMagnifier->Hide(); });
     UnregisterHotKeys();
 }

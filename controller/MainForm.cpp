@@ -190,10 +190,23 @@ void TMainForm::ProbePlainCopy() noexcept {
         const bool UseHorz = Horz != nullptr && Horz->Visible();
         const forms::TForm* Probed = UseHorz ? Horz : Vert;
         if (Probed == nullptr || !Probed->Visible()) return;
-        Line = TProbedLine{UseHorz ? Lines.HorzHandle() : Lines.VertHandle(), Probed->Bounds(), !UseHorz,
-                           Probed->Color(), Lines.CrossPos()};
+        Line = TProbedLine{UseHorz ? Lines.HorzHandle() : Lines.VertHandle(),
+                           Probed->Bounds(),
+                           !UseHorz,
+                           Probed->Color(),
+                           Lines.CrossPos(),
+                           std::nullopt};
     });
-    const TPlainCopy Seen = FCaptureProbe.AfterTick(Line);
+    // Without a line, the probe's own dash over an even part of the magnifier.
+    std::optional<TDashPlace> Dash;
+    if (!Line) {
+        IgnoreFailure([&] {
+            TMagnifier& Magnifier = forms::Must(FMagnifier, "magnifier");
+            if (const std::optional<TEvenArea> Even = Magnifier.EvenArea())
+                Dash = TDashPlace{Magnifier.Handle(), Even->Bounds, Even->Color};
+        });
+    }
+    const TPlainCopy Seen = FCaptureProbe.AfterTick(Line, Dash);
     if (Seen != TPlainCopy::NotSeen) FDisplay.SawPlainCopy(Seen);
 }
 
@@ -256,6 +269,8 @@ void TMainForm::FormDestroy(void*) {
 void TMainForm::FreeOwned() noexcept {
     // Nothing here throws: the owners' releases never do.
     if (FLines != nullptr) FLines->FreeWindows();
+    // The probe's dash before the magnifier's window, which owns it.
+    FCaptureProbe.FreeDash();
     // The magnifier with its controls, then its capture bitmaps.
     FMagnifier.reset();
     FDisplay.FreeLibrary();

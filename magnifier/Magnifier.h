@@ -17,6 +17,7 @@
 #include "forms/Forms.h"
 #include "magnifier/DisplayView.h"
 #include "magnifier/ZoomPainter.h"
+#include "magnifier/core/CaptureMethod.h"
 #include "magnifier/core/HelpText.h"
 
 namespace forms {
@@ -107,6 +108,10 @@ public:
     void PaintAt(TPoint Pointer);
     // The readout's colour and whether the paused label shows.
     void ShowPauseView(TColor ReadoutColor, bool LabelVisible);
+
+    // The part of the shown magnifier whose colour is even in the mode (on the screen), where the probe
+    // of a plain screen copy may show its dash; none when hidden or in a mode without one.
+    std::optional<TEvenArea> EvenArea() const;
 
     TMagnifierControls Controls() const;
     const std::string& PauseRowText() const { return FPauseRowText; }

@@ -217,6 +217,18 @@ void TMagnifier::Hide() {
     if (FMagnifier != nullptr) FMagnifier->Hide();
 }
 
+std::optional<TEvenArea> TMagnifier::EvenArea() const {
+    if (FMagnifier == nullptr || !FMagnifier->Visible() || FCoordPanel == nullptr || !FCoordPanel->HandleAllocated())
+        return std::nullopt;
+    RECT Bar{};
+    if (!GetWindowRect(FCoordPanel->Handle(), &Bar)) return std::nullopt;
+    const std::optional<TBounds> Part =
+        EvenPartOfCoordBar(FTracking.Mode(), TBounds{Bar.left, Bar.top, Bar.right - Bar.left, Bar.bottom - Bar.top},
+                           [this](int32_t V) { return FDisplay.Scaled(V); });
+    if (!Part) return std::nullopt;
+    return TEvenArea{*Part, FCoordPanel->Color()};
+}
+
 forms::TLayoutBatch TMagnifier::BeginLayout() { return forms::TLayoutBatch(Must(FMagnifier, "magnifier")); }
 
 HWND TMagnifier::Handle() { return Must(FMagnifier, "magnifier").Handle(); }

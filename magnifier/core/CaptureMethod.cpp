@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/CheckedInt.h"
+#include "base/LineMode.h"
 #include "magnifier/core/PaintGeometry.h"
 
 namespace tq {
@@ -79,6 +80,40 @@ std::optional<TBounds> ProbeBlock(const TBounds& Line, bool Vertical, TPoint Cro
     return Vertical ? TBounds{Side, Along, Width, Length} : TBounds{Along, Side, Length, Width};
 }
 
+std::optional<TBounds> EvenPartOfCoordBar(int32_t Mode, const TBounds& Bar, const TScaleFn& Scale) {
+    if (!IsStripMode(Mode)) return std::nullopt;
+    // The paused label stands (Width - 250) / 2 from the bar's left, the readout right of it, centred.
+    constexpr int64_t kLabelAndReadout = 250;
+    const int64_t Inset = Scale(4);
+    const int64_t Right = std::min<int64_t>(int64_t{Bar.Width} / 4, (int64_t{Bar.Width} - kLabelAndReadout) / 2);
+    const int64_t Width = Right - Inset;
+    const int64_t Height = int64_t{Bar.Height} - 2 * int64_t{Scale(2)};
+    if (Width < kProbeMinLength || Height < 3) return std::nullopt;
+    return TBounds{ClampToInt32(int64_t{Bar.Left} + Inset), ClampToInt32(int64_t{Bar.Top} + Scale(2)),
+                   ClampToInt32(Width), ClampToInt32(Height)};
+}
+
+std::optional<TBounds> ProbeDash(const TBounds& Even) {
+    const int32_t Length = std::min(kProbeLength, Even.Width);
+    if (Length < kProbeMinLength || Even.Height < 3) return std::nullopt;
+    return TBounds{Even.Left, ClampToInt32(int64_t{Even.Top} + Even.Height / 2), Length, 1};
+}
+
+TBounds DashBlock(const TBounds& Dash) {
+    return TBounds{Dash.Left, ClampToInt32(int64_t{Dash.Top} - 1), Dash.Width, ClampToInt32(int64_t{Dash.Height} + 2)};
+}
+
+TColor DashColour(TColor Below) {
+    TColor Out = 0;
+    for (const int Shift : {0, 8, 16})
+        if (Channel(Below, Shift) < 128) Out |= TColor{0xFF} << Shift;
+    return Out;
+}
+
+bool DashShows(int32_t TicksSinceProbe, int32_t DashProbes) {
+    return DashProbes < kMaxDashProbes && TicksSinceProbe >= kProbeRetryTicks - kProbeStillTicks;
+}
+
 std::vector<TLineSample> LineSamples(const TPixels24& Block, bool Vertical) {
     std::vector<TLineSample> Samples;
     const int32_t Length = Vertical ? Block.Height : Block.Width;
@@ -111,6 +146,13 @@ TPlainCopy JudgeLineSamples(std::span<const TLineSample> Samples, TColor LineCol
     if (Holds * 10 >= Deciding * 9) return TPlainCopy::HoldsLayered;
     if (Misses * 10 >= Deciding * 9) return TPlainCopy::MissesLayered;
     return TPlainCopy::NotSeen;
+}
+
+std::vector<TLineSample> SamplesOver(std::span<const TLineSample> Samples, TColor Below) {
+    std::vector<TLineSample> Over;
+    for (const TLineSample& S : Samples)
+        if (Distance(S.Before, Below) <= kSameColour && Distance(S.After, Below) <= kSameColour) Over.push_back(S);
+    return Over;
 }
 
 }  // namespace tq

@@ -7,7 +7,9 @@
 // plain copy holds the layered windows as well, so there the flag buys nothing. Which one this machine
 // is, a probe finds out once the lines show: it copies a short piece of a line window with its
 // neighbourhood plainly (a plain copy never touches the pointer) and looks whether the line is in it.
-// Until it knows, the capture does what the version calls for.
+// Where no line shows (the reading mode), it shows a short layered dash of its own over an even part of
+// the magnifier's coordinate bar for as long as it needs, and looks at that instead. Until it knows,
+// the capture does what the version calls for.
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "base/Pixels24.h"
+#include "magnifier/core/Placement.h"
 
 namespace tq {
 
@@ -66,6 +69,41 @@ bool ProbeDue(int32_t StillTicks, int32_t TicksSinceProbe);
 // side. Empty when the line is too thick or too short for a piece away from the crossing.
 std::optional<TBounds> ProbeBlock(const TBounds& Line, bool Vertical, TPoint Cross);
 
+// ---- The program's own probe window, where no line shows -----------------------------------------
+
+// A part of the screen of one even colour.
+struct TEvenArea {
+    TBounds Bounds;
+    TColor Color = 0;
+};
+
+// The part of the magnifier's coordinate bar at Bar (its bounds on the screen) whose colour is even in
+// the mode: in the strip modes, the bar's left quarter inside its bevel, left of where the paused
+// label and the centred readout can be. Empty in the other modes (a line shows there) and where the
+// bar is too small.
+std::optional<TBounds> EvenPartOfCoordBar(int32_t Mode, const TBounds& Bar, const TScaleFn& Scale);
+
+// Where the dash stands in an even area: one pixel thick across its middle, from its left end,
+// kProbeLength long or as long as the area is (at least kProbeMinLength), with a row of the area above
+// and below it. Empty when the area is too small.
+std::optional<TBounds> ProbeDash(const TBounds& Even);
+
+// The block a probe copies for the dash: the dash with the row above and the row below it.
+TBounds DashBlock(const TBounds& Dash);
+
+// The dash's colour over an area of colour Below: each channel at the other end of its range, so that
+// the dash and its blend stand out from Below.
+TColor DashColour(TColor Below);
+
+// A dash that could not decide this many times (the magnifier covered, a desktop whose colours the
+// judge cannot read) is not shown again: it would flash once a second for nothing.
+inline constexpr int32_t kMaxDashProbes = 3;
+
+// Whether the dash shows at this tick: from kProbeStillTicks before the next probe is due (the first
+// one at once), so that it has stood still when the probe runs, and only while fewer than
+// kMaxDashProbes probes of it were made; it hides after each probe.
+bool DashShows(int32_t TicksSinceProbe, int32_t DashProbes);
+
 // One place along the line, across it: the pixel just before the line, the pixel in the middle of the
 // line, and the pixel just after it (0x00BBGGRR).
 struct TLineSample {
@@ -86,5 +124,9 @@ std::vector<TLineSample> LineSamples(const TPixels24& Block, bool Vertical);
 // leaves it NotSeen. A wrong "misses" costs only the pointer's blink that the flag has always cost; a
 // wrong "holds" would lose the lines, so it needs the line's colour seen where the line is.
 TPlainCopy JudgeLineSamples(std::span<const TLineSample> Samples, TColor LineColor, uint8_t Alpha);
+
+// The samples whose neighbours both show Below, the colour known to lie below the probed window: a
+// window of another program over it leaves no evidence.
+std::vector<TLineSample> SamplesOver(std::span<const TLineSample> Samples, TColor Below);
 
 }  // namespace tq

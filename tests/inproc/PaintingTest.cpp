@@ -1023,5 +1023,161 @@ TEST_F(Painting, TheProbeRunsOnceAndAgainWhenTheCompositionChanges) {
     EXPECT_EQ(Form->Display().CaptureMethod(), kPlainHoldingLines);
 }
 
+// ---- Where no line shows: the probe's own dash --------------------------------------------------
+
+// A desktop whose plain copy misses layered windows, for any probed window: the copy shows, across the
+// whole block, the colour beside the window (the block's first row, read by a real plain copy).
+bool CopyWhatLiesBeside(const TBounds& Block, forms::TBitmap& Into) {
+    if (!CopyScreenPlainly(Block, Into)) return false;
+    const COLORREF Beside = GetPixel(Into.Canvas().Handle(), 0, 0);
+    Into.Canvas().Brush().SetColor(Beside);
+    Into.Canvas().FillRect(Into.Canvas().ClipRect());
+    return true;
+}
+
+// Every window of this thread that was about to be activated.
+std::vector<HWND> GActivated;
+LRESULT CALLBACK RecordActivation(int Code, WPARAM wParam, LPARAM lParam) {
+    if (Code == HCBT_ACTIVATE) GActivated.push_back(reinterpret_cast<HWND>(wParam));
+    return CallNextHookEx(nullptr, Code, wParam, lParam);
+}
+
+struct OwnProbeCase {
+    const char* Name;
+    int Mode;
+    bool CopyMisses;  // the probe reads a desktop whose plain copy misses layered windows (a stand-in)
+    bool DashShown;   // the probe shows its own dash: no line shows
+    TPlainCopy Seen;
+    TCaptureMethod Method;
+    TPoint Cross;  // the line that a probe reads lies over the grey window
+};
+
+class PaintingOwnProbe : public Painting, public ::testing::WithParamInterface<OwnProbeCase> {
+protected:
+    SolidWindow Solid{1000, 300, 200, 200, kSolidGrey};
+};
+
+TEST_P(PaintingOwnProbe, DecidesInEveryModeWithoutTakingTheForeground) {
+    const OwnProbeCase& C = GetParam();
+    const TPoint Cross = C.Cross;
+    auto Form = MakePainter(PaintSetup{.Zoom = 2, .Mode = C.Mode});
+    Form->UseVersionClass(7);
+    if (C.CopyMisses) Form->ProbeThrough(&CopyWhatLiesBeside);
+    const HWND Foreground = GetForegroundWindow();
+    GActivated.clear();
+    const HHOOK Hook = SetWindowsHookExW(WH_CBT, &RecordActivation, nullptr, GetCurrentThreadId());
+    ASSERT_NE(Hook, nullptr);
+
+    // The first ticks: the dash shows right above the magnifier, over its coordinate bar, before the
+    // probe has run.
+    SetCursorPos(Cross.X, Cross.Y);
+    Form->Lines()->ShowForMode(Form->Mode());
+    Form->Tick(true);
+    Application.ProcessMessages();
+    const HWND DashWindow = Form->CaptureProbe().DashWindow();
+    if (C.DashShown) {
+        EXPECT_NE(DashWindow, nullptr) << "no dash was made";
+    }
+    if (C.DashShown && DashWindow != nullptr) {
+        EXPECT_TRUE(IsWindowVisible(DashWindow));
+        const HWND Magnifier = Form->Magnifier()->Handle();
+        EXPECT_EQ(GetWindow(Magnifier, GW_HWNDPREV), DashWindow) << "not right above the magnifier";
+        RECT DashRect{}, BarRect{};
+        GetWindowRect(DashWindow, &DashRect);
+        GetWindowRect(Form->Magnifier()->Controls().CoordPanel->Handle(), &BarRect);
+        RECT Outside{};
+        EXPECT_TRUE(SubtractRect(&Outside, &DashRect, &BarRect) == FALSE || IsRectEmpty(&Outside))
+            << "the dash leaves the coordinate bar";
+        EXPECT_GT(DashRect.right - DashRect.left, 0);
+        constexpr LONG kDashStyle =
+            WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+        EXPECT_EQ(GetWindowLongW(DashWindow, GWL_EXSTYLE) & kDashStyle, kDashStyle);
+        EXPECT_EQ(Form->CaptureProbe().Probes(), 0);
+    } else {
+        EXPECT_EQ(DashWindow, nullptr) << "a line shows: no dash";
+    }
+    for (int Tick = 0; Tick < kProbeStillTicks + 2; ++Tick) {
+        Form->Tick(false);
+        Application.ProcessMessages();
+        if (DashWindow != nullptr) {
+            EXPECT_NE(GetForegroundWindow(), DashWindow) << Tick;
+        }
+    }
+    UnhookWindowsHookEx(Hook);
+
+    EXPECT_EQ(Form->CaptureProbe().Probes(), 1);
+    EXPECT_EQ(Form->Display().PlainCopy(), C.Seen);
+    EXPECT_EQ(Form->Display().CaptureMethod(), C.Method);
+    if (DashWindow != nullptr) {
+        EXPECT_FALSE(IsWindowVisible(DashWindow)) << "the dash stayed after the probe";
+        for (const HWND Activated : GActivated) EXPECT_NE(Activated, DashWindow) << "the dash was activated";
+    }
+    EXPECT_EQ(GetForegroundWindow(), Foreground);
+    // Decided: the dash never shows again.
+    for (int Tick = 0; Tick < kProbeRetryTicks + 2; ++Tick) Form->Tick(Tick % 10 == 0);
+    Application.ProcessMessages();
+    if (DashWindow != nullptr) {
+        EXPECT_FALSE(IsWindowVisible(DashWindow));
+    }
+    EXPECT_EQ(Form->CaptureProbe().Probes(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painting, PaintingOwnProbe,
+    ::testing::Values(
+        OwnProbeCase{"ReadingModeHolds", 3, false, true, TPlainCopy::HoldsLayered, kPlainHoldingLines, {980, 350}},
+        OwnProbeCase{"ReadingModeMisses", 3, true, true, TPlainCopy::MissesLayered, kWithCaptureBlt, {980, 350}},
+        OwnProbeCase{"HorizontalLineHolds", 0, false, false, TPlainCopy::HoldsLayered, kPlainHoldingLines, {980, 350}},
+        OwnProbeCase{"VerticalLineHolds", 1, false, false, TPlainCopy::HoldsLayered, kPlainHoldingLines, {1100, 310}},
+        OwnProbeCase{"BothLinesMiss", 2, true, false, TPlainCopy::MissesLayered, kWithCaptureBlt, {980, 350}}),
+    tq::test::CaseName());
+
+TEST_F(Painting, TheDashShowsAgainWhenTheCompositionChanges) {
+    auto Form = MakePainter(PaintSetup{.Zoom = 2, .Mode = 3});
+    SetCursorPos(P.X, P.Y);
+    for (int Tick = 0; Tick < kProbeStillTicks + 2; ++Tick) Form->Tick(Tick == 0);
+    Application.ProcessMessages();
+    ASSERT_EQ(Form->Display().PlainCopy(), TPlainCopy::HoldsLayered);
+    const HWND DashWindow = Form->CaptureProbe().DashWindow();
+    ASSERT_NE(DashWindow, nullptr);
+    EXPECT_FALSE(IsWindowVisible(DashWindow));
+    SendMessageW(Form->Handle(), WM_DWMCOMPOSITIONCHANGED, 0, 0);
+    Form->Tick(false);
+    EXPECT_TRUE(IsWindowVisible(DashWindow)) << "the probe looks again";
+    for (int Tick = 0; Tick < kProbeStillTicks + 2; ++Tick) Form->Tick(false);
+    Application.ProcessMessages();
+    EXPECT_EQ(Form->CaptureProbe().Probes(), 2);
+    EXPECT_EQ(Form->Display().PlainCopy(), TPlainCopy::HoldsLayered);
+    EXPECT_FALSE(IsWindowVisible(DashWindow));
+    // Withdrawn mid-probe: the dash goes with the crosshair.
+    SendMessageW(Form->Handle(), WM_DWMCOMPOSITIONCHANGED, 0, 0);
+    Form->Tick(false);
+    ASSERT_TRUE(IsWindowVisible(DashWindow));
+    Form->Withdraw();
+    EXPECT_FALSE(IsWindowVisible(DashWindow));
+}
+
+// A screen that cannot be read: every probe stays undecided.
+bool CopyNothing(const TBounds&, forms::TBitmap&) { return false; }
+
+TEST_F(Painting, AnUndecidedDashGivesUpAfterAFewProbes) {
+    auto Form = MakePainter(PaintSetup{.Zoom = 2, .Mode = 3});
+    Form->ProbeThrough(&CopyNothing);
+    SetCursorPos(P.X, P.Y);
+    bool EverShown = false;
+    for (int Tick = 0; Tick < (kMaxDashProbes + 2) * kProbeRetryTicks; ++Tick) {
+        Form->Tick(Tick == 0);
+        EverShown = EverShown || IsWindowVisible(Form->CaptureProbe().DashWindow());
+    }
+    EXPECT_TRUE(EverShown);
+    EXPECT_EQ(Form->CaptureProbe().Probes(), kMaxDashProbes);
+    EXPECT_EQ(Form->Display().PlainCopy(), TPlainCopy::NotSeen);
+    EXPECT_FALSE(IsWindowVisible(Form->CaptureProbe().DashWindow()));
+    // A new desktop composition: worth a look again.
+    SendMessageW(Form->Handle(), WM_DWMCOMPOSITIONCHANGED, 0, 0);
+    Form->Tick(false);
+    EXPECT_TRUE(IsWindowVisible(Form->CaptureProbe().DashWindow()));
+}
+
 }  // namespace
 }  // namespace tq

@@ -111,6 +111,98 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"NoThickness", {0, 400, 1921, 0}, false, {300, 400}, std::nullopt}),
     tq::test::CaseName());
 
+// ---- The probe's own dash, where no line shows -----------------------------------------------
+
+struct EvenPartCase {
+    const char* Name;
+    int32_t Mode;
+    TBounds Bar;
+    int32_t Percent;  // the display's scale
+    std::optional<TBounds> Even;
+};
+
+class EvenPartTable : public testing::TestWithParam<EvenPartCase> {};
+
+TEST_P(EvenPartTable, TheBarsLeftQuarterInsideItsBevelInTheStripModes) {
+    const EvenPartCase& C = GetParam();
+    const TScaleFn Scale = [&](int32_t V) { return V * C.Percent / 100; };
+    EXPECT_EQ(EvenPartOfCoordBar(C.Mode, C.Bar, Scale), C.Even);
+}
+
+// An 800-pixel monitor's strip: its coordinate bar inside the two-pixel frame.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EvenPartTable,
+    testing::Values(EvenPartCase{"ReadingStrip", 3, {2, 500, 796, 20}, 100, TBounds{6, 502, 195, 16}},
+                    EvenPartCase{"HorizontalStrip", 0, {2, 500, 796, 20}, 100, TBounds{6, 502, 195, 16}},
+                    EvenPartCase{"VerticalColumn", 1, {2, 500, 240, 20}, 100, std::nullopt},
+                    EvenPartCase{"BothLinesBox", 2, {2, 500, 240, 20}, 100, std::nullopt},
+                    EvenPartCase{"AtOneAndAHalfScale", 3, {-1198, 0, 1196, 30}, 150, TBounds{-1192, 3, 293, 24}},
+                    EvenPartCase{"NarrowLeftOfThePausedLabel", 3, {0, 0, 300, 20}, 100, TBounds{4, 2, 21, 16}},
+                    EvenPartCase{"TooNarrowForTheLabel", 3, {0, 0, 280, 20}, 100, std::nullopt},
+                    EvenPartCase{"TooLow", 3, {0, 0, 796, 6}, 100, std::nullopt}),
+    tq::test::CaseName());
+
+struct DashCase {
+    const char* Name;
+    TBounds Even;
+    std::optional<TBounds> Dash;
+};
+
+class DashTable : public testing::TestWithParam<DashCase> {};
+
+TEST_P(DashTable, OnePixelAcrossTheMiddleFromTheLeftEnd) {
+    const DashCase& C = GetParam();
+    EXPECT_EQ(ProbeDash(C.Even), C.Dash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DashTable,
+                         testing::Values(DashCase{"ProbeLengthInAWideArea", {6, 502, 195, 16}, TBounds{6, 510, 64, 1}},
+                                         DashCase{"AsLongAsTheArea", {10, 20, 30, 3}, TBounds{10, 21, 30, 1}},
+                                         DashCase{"TooShort", {10, 20, 15, 16}, std::nullopt},
+                                         DashCase{"NoRowBesideIt", {10, 20, 100, 2}, std::nullopt}),
+                         tq::test::CaseName());
+
+TEST(CaptureProbe, TheDashsBlockHasARowAboveAndBelowIt) {
+    EXPECT_EQ(DashBlock(TBounds{6, 510, 64, 1}), (TBounds{6, 509, 64, 3}));
+    EXPECT_EQ(DashBlock(TBounds{-70, -5, 16, 1}), (TBounds{-70, -6, 16, 3}));
+}
+
+TEST(CaptureProbe, TheDashsColourStandsOutFromWhatLiesBelow) {
+    EXPECT_EQ(DashColour(0xC8C8C8), 0x000000u) << "the coordinate bar's grey";
+    EXPECT_EQ(DashColour(0x9B6733), 0x00FFFFu) << "the information panel's blue";
+    EXPECT_EQ(DashColour(0x000000), 0xFFFFFFu);
+    EXPECT_EQ(DashColour(0x7F8080), 0xFF0000u) << "each channel by itself";
+    // Over the bar, the dash decides both ways: shown opaque, blended, or missed.
+    const std::vector<TLineSample> Opaque(16, TLineSample{0xC8C8C8, 0x000000, 0xC8C8C8});
+    const std::vector<TLineSample> Blended(16, TLineSample{0xC8C8C8, 0x3F3F3F, 0xC8C8C8});
+    const std::vector<TLineSample> Missed(16, TLineSample{0xC8C8C8, 0xC8C8C8, 0xC8C8C8});
+    EXPECT_EQ(JudgeLineSamples(Opaque, DashColour(0xC8C8C8), 175), TPlainCopy::HoldsLayered);
+    EXPECT_EQ(JudgeLineSamples(Blended, DashColour(0xC8C8C8), 175), TPlainCopy::HoldsLayered);
+    EXPECT_EQ(JudgeLineSamples(Missed, DashColour(0xC8C8C8), 175), TPlainCopy::MissesLayered);
+}
+
+TEST(CaptureProbe, TheDashShowsOnlyForTheTicksBeforeAProbeAndAFewTimes) {
+    EXPECT_TRUE(DashShows(kProbeRetryTicks, 0)) << "the first probe: at once";
+    EXPECT_TRUE(DashShows(90, 1));
+    EXPECT_TRUE(DashShows(5000, 2));
+    EXPECT_FALSE(DashShows(89, 1));
+    EXPECT_FALSE(DashShows(0, 1)) << "right after a probe";
+    EXPECT_FALSE(DashShows(5000, 3)) << "three undecided probes: no more";
+}
+
+TEST(CaptureProbe, OnlySamplesOverWhatIsKnownToLieBelowCount) {
+    const std::vector<TLineSample> Samples{{0xC8C8C8, 0x000000, 0xC8C8C8},   // over the bar
+                                           {0xFFFFFF, 0xFFFFFF, 0xFFFFFF},   // another window over it
+                                           {0xC8C8C8, 0x000000, 0x000000},   // half covered
+                                           {0xC4C4C4, 0x101010, 0xCCCCCC}};  // the bar, rounded
+    EXPECT_EQ(SamplesOver(Samples, 0xC8C8C8),
+              (std::vector<TLineSample>{{0xC8C8C8, 0x000000, 0xC8C8C8}, {0xC4C4C4, 0x101010, 0xCCCCCC}}));
+    // A window of another program, all white, over the magnifier: no evidence, never "misses".
+    const std::vector<TLineSample> Covered(16, TLineSample{0xFFFFFF, 0xFFFFFF, 0xFFFFFF});
+    EXPECT_EQ(JudgeLineSamples(SamplesOver(Covered, 0xC8C8C8), 0x000000, 175), TPlainCopy::NotSeen);
+    EXPECT_EQ(JudgeLineSamples(Covered, 0x000000, 175), TPlainCopy::MissesLayered) << "what the filter prevents";
+}
+
 // ---- The samples across the line -------------------------------------------------------------
 
 void Put(TImage24& Image, int32_t X, int32_t Y, TColor C) {
