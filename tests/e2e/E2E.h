@@ -15,6 +15,7 @@
 
 #include "base/Geometry.h"
 #include "base/Protocol.h"
+#include "forms/WindowClass.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Screen.h"
@@ -196,6 +197,21 @@ inline std::string HotKeysHeldElsewhere() {
         DestroyWindow(W);
     }).join();
     return Held.empty() ? Held : "another program of this desktop holds " + Held + ", which the test needs free";
+}
+
+// The line windows' extended style: WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT.
+constexpr DWORD kLineExStyle = 0x08080020;
+
+// The magnifier: the process's visible form that is neither a line window nor the controller (both
+// of its sides are longer than a line is thick).
+inline HWND FindMagnifier(DWORD Pid) {
+    for (HWND W : ProcessWindows(Pid)) {
+        if (tq::test::ClassOf(W) == forms::kFormClass && IsWindowVisible(W) &&
+            static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE)) != kLineExStyle && WindowBounds(W).Width > 100 &&
+            WindowBounds(W).Height > 100)
+            return W;
+    }
+    return nullptr;
 }
 
 }  // namespace e2e

@@ -16,6 +16,7 @@
 namespace {
 
 using e2e::Describe;
+using e2e::kLineExStyle;
 using e2e::Monitors;
 using e2e::TProcess;
 using e2e::WaitUntil;
@@ -25,8 +26,7 @@ using tq::TPoint;
 using tq::TRect;
 
 constexpr const wchar_t* kController = tq::kCrossHairClassW;
-constexpr DWORD kLineExStyle = 0x08080020;  // WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT
-constexpr DWORD kWait = 15000;              // bound for every wait on the crosshair
+constexpr DWORD kWait = 15000;  // bound for every wait on the crosshair
 
 // The line windows of a running crosshair: its top-level forms with the line's extended style.
 // Horizontal and vertical are told apart by the shape the first refresh gives them.

@@ -14,6 +14,7 @@
 namespace {
 
 using e2e::Describe;
+using e2e::FindMagnifier;
 using e2e::Monitors;
 using e2e::TProcess;
 using e2e::WindowBounds;
@@ -22,20 +23,7 @@ using tq::TPoint;
 using tq::TRect;
 
 constexpr const wchar_t* kController = tq::kCrossHairClassW;
-constexpr DWORD kLineExStyle = 0x08080020;  // the line windows' extended style
-constexpr DWORD kWait = 15000;              // bound for every wait on the crosshair
-
-// The magnifier: the process's visible form that is neither a line window nor the controller (both
-// of its sides are longer than a line is thick).
-HWND FindMagnifier(DWORD Pid) {
-    for (HWND W : e2e::ProcessWindows(Pid)) {
-        if (tq::test::ClassOf(W) == forms::kFormClass && IsWindowVisible(W) &&
-            static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE)) != kLineExStyle && WindowBounds(W).Width > 100 &&
-            WindowBounds(W).Height > 100)
-            return W;
-    }
-    return nullptr;
-}
+constexpr DWORD kWait = 15000;  // bound for every wait on the crosshair
 
 // A crosshair in mode 2 with the cursor off, quit by its text at the end.
 class TCrossHair {

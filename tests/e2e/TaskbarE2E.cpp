@@ -16,14 +16,14 @@
 namespace {
 
 using e2e::Describe;
+using e2e::FindMagnifier;
 using e2e::TProcess;
 using e2e::WindowBounds;
 using tq::TBounds;
 using tq::TRect;
 
 constexpr wchar_t kTaskbarClass[] = L"Shell_TrayWnd";
-constexpr DWORD kLineExStyle = 0x08080020;  // the line windows' extended style
-constexpr DWORD kWait = 15000;              // bound for every wait on the crosshair
+constexpr DWORD kWait = 15000;  // bound for every wait on the crosshair
 
 // A hidden top-level window of the taskbar's class over R, on top of the z-order so that FindWindow,
 // which takes the first it meets from the top, finds it before any other of its class.
@@ -50,17 +50,6 @@ public:
 private:
     HWND FWindow = nullptr;
 };
-
-// The magnifier: the process's visible form that is neither a line window nor the controller.
-HWND FindMagnifier(DWORD Pid) {
-    for (HWND W : e2e::ProcessWindows(Pid)) {
-        if (tq::test::ClassOf(W) == forms::kFormClass && IsWindowVisible(W) &&
-            static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE)) != kLineExStyle && WindowBounds(W).Width > 100 &&
-            WindowBounds(W).Height > 100)
-            return W;
-    }
-    return nullptr;
-}
 
 struct ModeCase {
     const char* Name;
