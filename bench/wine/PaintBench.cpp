@@ -171,7 +171,7 @@ void Probe(benchmark::State& State) {
     TCaptureProbe P;
     for (auto _ : State) {
         P.Restart();
-        for (int Tick = 0; Tick <= kProbeStillTicks; ++Tick) benchmark::DoNotOptimize(P.AfterTick(Probed));
+        for (int Tick = 0; Tick <= kProbeStillTicks; ++Tick) benchmark::DoNotOptimize(P.AfterTick(Probed, std::nullopt));
     }
     State.counters["probes"] = P.Probes();
 }
