@@ -171,7 +171,8 @@ void Probe(benchmark::State& State) {
     TCaptureProbe P;
     for (auto _ : State) {
         P.Restart();
-        for (int Tick = 0; Tick <= kProbeStillTicks; ++Tick) benchmark::DoNotOptimize(P.AfterTick(Probed, std::nullopt));
+        for (int Tick = 0; Tick <= kProbeStillTicks; ++Tick)
+            benchmark::DoNotOptimize(P.AfterTick(Probed, std::nullopt));
     }
     State.counters["probes"] = P.Probes();
 }
