@@ -157,11 +157,9 @@ struct Picture {
     }
 };
 
-// Reads a window's client area through its own device context.
-Picture ReadWindow(HWND Wnd) {
-    RECT rc{};
-    GetClientRect(Wnd, &rc);
-    Picture Out(rc.right, rc.bottom);
+// Reads a Width x Height block at (X, Y) of a device context (a window's, or the screen's).
+Picture ReadBlock(HDC Source, int X, int Y, int Width, int Height) {
+    Picture Out(Width, Height);
     if (Out.Width <= 0 || Out.Height <= 0) return Out;
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
@@ -170,11 +168,10 @@ Picture ReadWindow(HWND Wnd) {
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* Bits = nullptr;
-    HDC Window = GetDC(Wnd);
-    HDC Memory = CreateCompatibleDC(Window);
-    HBITMAP Section = CreateDIBSection(Window, &bi, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    HDC Memory = CreateCompatibleDC(Source);
+    HBITMAP Section = CreateDIBSection(Source, &bi, DIB_RGB_COLORS, &Bits, nullptr, 0);
     HGDIOBJ Old = SelectObject(Memory, Section);
-    BitBlt(Memory, 0, 0, Out.Width, Out.Height, Window, 0, 0, SRCCOPY);
+    BitBlt(Memory, 0, 0, Out.Width, Out.Height, Source, X, Y, SRCCOPY);
     GdiFlush();
     const auto* Px = static_cast<const uint32_t*>(Bits);
     for (int i = 0; i < Out.Width * Out.Height; ++i) {
@@ -184,6 +181,15 @@ Picture ReadWindow(HWND Wnd) {
     SelectObject(Memory, Old);
     DeleteObject(Section);
     DeleteDC(Memory);
+    return Out;
+}
+
+// Reads a window's client area through its own device context.
+Picture ReadWindow(HWND Wnd) {
+    RECT rc{};
+    GetClientRect(Wnd, &rc);
+    HDC Window = GetDC(Wnd);
+    Picture Out = ReadBlock(Window, 0, 0, rc.right, rc.bottom);
     ReleaseDC(Wnd, Window);
     return Out;
 }
@@ -894,28 +900,8 @@ constexpr TColor kSolidGrey = 0x808080;
 
 // The screen block of a capture as a plain copy of the screen shows it now.
 Picture ReadScreen(const TCaptureGeometry& G) {
-    Picture Out(G.Width, G.Height);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = G.Width;
-    bi.bmiHeader.biHeight = -G.Height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* Bits = nullptr;
     HDC Screen = GetDC(nullptr);
-    HDC Memory = CreateCompatibleDC(Screen);
-    HBITMAP Section = CreateDIBSection(Screen, &bi, DIB_RGB_COLORS, &Bits, nullptr, 0);
-    HGDIOBJ Old = SelectObject(Memory, Section);
-    BitBlt(Memory, 0, 0, G.Width, G.Height, Screen, G.Origin.X, G.Origin.Y, SRCCOPY);
-    GdiFlush();
-    const auto* Px = static_cast<const uint32_t*>(Bits);
-    for (int i = 0; i < G.Width * G.Height; ++i) {
-        const uint32_t v = Px[i];  // 0x00RRGGBB
-        Out.Pixels[i] = (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
-    }
-    SelectObject(Memory, Old);
-    DeleteObject(Section);
-    DeleteDC(Memory);
+    Picture Out = ReadBlock(Screen, G.Origin.X, G.Origin.Y, G.Width, G.Height);
     ReleaseDC(nullptr, Screen);
     return Out;
 }
