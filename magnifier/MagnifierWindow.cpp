@@ -1,15 +1,18 @@
 // The magnifier window: its window tree, its size limits from the monitors and the taskbar, its size
-// for the line mode and its place away from the pointer; its first showing, the readout and the pause
-// view.
+// for the line mode and its place away from the pointer; the zoom box's paint handler, which sizes and
+// places the window and then has the painter (TZoomPainter, ZoomPainter.cpp) draw the picture; its first
+// showing, the readout and the pause view.
 
 #include "magnifier/Magnifier.h"
 
 #include <memory>
+#include <optional>
 
 #include "base/ErrorPolicy.h"
 #include "forms/Controls.h"
 #include "forms/Screen.h"
 #include "magnifier/core/HelpText.h"
+#include "magnifier/core/PaintGeometry.h"
 #include "magnifier/core/Placement.h"
 
 namespace tq {
@@ -53,6 +56,36 @@ protected:
 
 private:
     forms::TFont FFont;
+};
+
+// Whatever ends a paint before the box shows its picture, the painter is told (TZoomPainter::PaintNothing).
+class TNothingUnlessShown {
+public:
+    TNothingUnlessShown(TZoomPainter& APainter, forms::TPaintBox* ADirect) : Painter(APainter), Direct(ADirect) {}
+    TNothingUnlessShown(const TNothingUnlessShown&) = delete;
+    TNothingUnlessShown& operator=(const TNothingUnlessShown&) = delete;
+    // The box shows the paint's picture.
+    void SetDone() { Done = true; }
+    ~TNothingUnlessShown() {
+        if (!Done) Painter.PaintNothing(Direct);
+    }
+
+private:
+    TZoomPainter& Painter;
+    forms::TPaintBox* Direct;  // null: not painting straight on the window
+    bool Done = false;
+};
+
+// Sets the tick's pointer for the paint that runs inside PaintAt, and only for that paint.
+class TTickPointer {
+public:
+    TTickPointer(std::optional<TPoint>& Slot, TPoint P) : FSlot(Slot) { FSlot = P; }
+    ~TTickPointer() { FSlot.reset(); }
+    TTickPointer(const TTickPointer&) = delete;
+    TTickPointer& operator=(const TTickPointer&) = delete;
+
+private:
+    std::optional<TPoint>& FSlot;
 };
 
 }  // namespace
@@ -199,6 +232,51 @@ void TMagnifier::PlaceMagnifier() {
 }
 
 void TMagnifier::CreateCaptureBitmaps() { FPainter.CreateCaptureBitmaps(); }
+
+void TMagnifier::PaintAt(TPoint Pointer) {
+    // ZoomBoxPaint runs now, straight on the box's window and with the tick's pointer.
+    forms::TPaintBox& Box = Must(FZoomBox, "zoom box");
+    const TTickPointer Handed(FTickPointer, Pointer);
+    Box.PaintDirect();
+}
+
+void TMagnifier::ZoomBoxPaint(void*) {
+    if (!FTracking.Showing()) {  // nothing before the program is shown
+        FPainter.ForgetPicture();
+        return;
+    }
+    forms::TPaintBox* PaintBox = FZoomBox;
+    // A paint straight on the window (a tick's refresh) may leave the window alone when it already
+    // shows this very picture; the platform's paint cycle always draws, into the box's buffer.
+    const bool Direct = PaintBox != nullptr && PaintBox->PaintingDirect();
+    // Whatever ends the paint early, straight on the window it leaves the box's colour.
+    TNothingUnlessShown Shown(FPainter, Direct ? PaintBox : nullptr);
+    // A failure ends the paint there; what was done stays done.
+    IgnoreFailure([&] {
+        TPoint P;
+        if (Direct && FTickPointer) {
+            P = *FTickPointer;  // the tick has just read it
+        } else if (!FDisplay.GetCursorPoint(P)) {
+            return;  // no pointer was ever read: nowhere to go and nothing to capture
+        }
+        TRect R;
+        SizeMagnifierAt(P, R);
+
+        // The magnifier goes to the pointer's monitor, then out of the pointer's way; each move
+        // keeps its size. Both can happen in one paint.
+        forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
+        if (const auto To = MonitorMoveTarget(R, Magnifier.Bounds(), P, FDisplay.TaskbarHeight()))
+            Magnifier.SetBounds(To->X, To->Y, Magnifier.Width(), Magnifier.Height());
+        const int Mode = FTracking.Mode();
+        if (const auto To = FlightTarget(R, Magnifier.Bounds(), P, Mode, FDisplay.TaskbarHeight()))
+            Magnifier.SetBounds(To->X, To->Y, Magnifier.Width(), Magnifier.Height());
+
+        forms::TPaintBox& Box = Must(FZoomBox, "zoom box");
+        if (FPainter.Paint(Box, Direct, P,
+                           TPaintState{Mode, FTracking.Paused(), FTracking.CrossPos(), FDisplay.CaptureMethod()}))
+            Shown.SetDone();
+    });
+}
 
 void TMagnifier::RepaintZoomBox() { Must(FZoomBox, "zoom box").Repaint(); }
 

@@ -50,6 +50,10 @@ public:
     void FreeCaptureBitmaps();
     // What the box shows is no longer known.
     void ForgetPicture() { FShown.Forget(); }
+    // A paint that ends without its picture: what the box shows is no longer known, and a paint straight
+    // on the window (Direct, the box; null for the platform's paint cycle) leaves the box's colour there,
+    // as a paint of the platform's cycle does (it fills the box before the picture is drawn). Never throws.
+    void PaintNothing(forms::TPaintBox* Direct) noexcept;
     // The cursors changed their pictures (the pointer scheme or size): the system's cursors keep their
     // handles, so the image facts kept for a handle and the picture drawn with them are stale.
     void ForgetCursor();

@@ -2,7 +2,7 @@
 // The arithmetic and the decisions of one magnifier paint, as plain functions on plain values:
 // where the magnifier goes (its move to the pointer's monitor and its flight from the pointer),
 // which block of the screen is captured, where the marks are drawn into it, and where the cursor
-// or the centre box lands on the enlarged picture. The Win32 shell (magnifier/Painting.cpp) only
+// or the centre box lands on the enlarged picture. The Win32 shell (magnifier/ZoomPainter.cpp) only
 // carries these numbers to the device contexts.
 //
 // Every product and sum is formed in 64 bits and checked before it goes back to 32 bits; a

@@ -1,8 +1,9 @@
-// The zoom box picture: at every paint the magnifier is sized for the pointer's monitor and moved
-// out of the pointer's way (TMagnifier), the block of screen around the pointer is captured into FCapture,
-// marked (crosshair lines, pause or reading cross, or the cursor), enlarged onto the paint box with
-// square pixels or through the smooth resampler, and topped with the cursor or the centre box.
-// The numbers come from magnifier/core/PaintGeometry; this file carries them to the device contexts.
+// The zoom box's picture (TZoomPainter): the block of screen around the pointer is captured into
+// FCapture, marked (crosshair lines, pause or reading cross, or the cursor), enlarged onto the paint box
+// with square pixels or through the smooth resampler, and topped with the cursor or the centre box. The
+// magnifier's paint handler (MagnifierWindow.cpp) sizes and places the window and then asks for the
+// picture; nothing here calls back into the magnifier. The numbers come from magnifier/core/PaintGeometry;
+// this file carries them to the device contexts.
 
 #include <windows.h>
 
@@ -17,7 +18,6 @@
 #include "forms/Controls.h"
 #include "forms/Graphics.h"
 #include "forms/Screen.h"
-#include "magnifier/Magnifier.h"
 #include "magnifier/ZoomPainter.h"
 #include "magnifier/core/PaintGeometry.h"
 #include "magnifier/core/SmoothResize.h"
@@ -47,46 +47,6 @@ void DrawCursorImage(forms::TCanvas& Canvas, HCURSOR Cursor, TPoint At) {
     DrawIconEx(Canvas.Handle(), At.X, At.Y, Cursor, 0, 0, 0, nullptr, kDrawIconNormal);
 }
 
-// A paint that ends without its picture: what the box shows is no longer known, and a paint straight
-// on the window leaves the box's colour there, as a paint of the platform's cycle does (it fills the
-// box before the picture is drawn).
-class TColourUnlessShown {
-public:
-    TColourUnlessShown(TZoomPainter& APainter, forms::TPaintBox* ABox) : Painter(APainter), Box(ABox) {}
-    TColourUnlessShown(const TColourUnlessShown&) = delete;
-    TColourUnlessShown& operator=(const TColourUnlessShown&) = delete;
-    // The box shows the paint's picture.
-    void SetDone() { Done = true; }
-    ~TColourUnlessShown() {
-        if (Done) return;
-        Painter.ForgetPicture();
-        if (Box == nullptr) return;
-        IgnoreFailure([&] {
-            HDC DC = Box->Canvas().Handle();
-            const forms::TSelectObject Brush(DC, GetStockObject(DC_BRUSH));
-            SetDCBrushColor(DC, forms::ColorToRGB(Box->Color()));
-            PatBlt(DC, 0, 0, Box->Width(), Box->Height(), PATCOPY);
-        });
-    }
-
-private:
-    TZoomPainter& Painter;
-    forms::TPaintBox* Box;  // null: not painting straight on the window
-    bool Done = false;
-};
-
-// Sets the tick's pointer for the paint that runs inside PaintAt, and only for that paint.
-class TTickPointer {
-public:
-    TTickPointer(std::optional<TPoint>& Slot, TPoint P) : FSlot(Slot) { FSlot = P; }
-    ~TTickPointer() { FSlot.reset(); }
-    TTickPointer(const TTickPointer&) = delete;
-    TTickPointer& operator=(const TTickPointer&) = delete;
-
-private:
-    std::optional<TPoint>& FSlot;
-};
-
 }  // namespace
 
 void TZoomPainter::CreateCaptureBitmaps() {
@@ -107,48 +67,14 @@ void TZoomPainter::ForgetCursor() {
     FShown.Forget();
 }
 
-void TMagnifier::PaintAt(TPoint Pointer) {
-    // ZoomBoxPaint runs now, straight on the box's window and with the tick's pointer.
-    forms::TPaintBox& Box = forms::Must(FZoomBox, "zoom box");
-    const TTickPointer Handed(FTickPointer, Pointer);
-    Box.PaintDirect();
-}
-
-void TMagnifier::ZoomBoxPaint(void*) {
-    if (!FTracking.Showing()) {  // nothing before the program is shown
-        FPainter.ForgetPicture();
-        return;
-    }
-    forms::TPaintBox* PaintBox = FZoomBox;
-    // A paint straight on the window (a tick's refresh) may leave the window alone when it already
-    // shows this very picture; the platform's paint cycle always draws, into the box's buffer.
-    const bool Direct = PaintBox != nullptr && PaintBox->PaintingDirect();
-    // Whatever ends the paint early, straight on the window it leaves the box's colour.
-    TColourUnlessShown Shown(FPainter, Direct ? PaintBox : nullptr);
-    // A failure ends the paint there; what was done stays done.
+void TZoomPainter::PaintNothing(forms::TPaintBox* Direct) noexcept {
+    FShown.Forget();
+    if (Direct == nullptr) return;
     IgnoreFailure([&] {
-        TPoint P;
-        if (Direct && FTickPointer) {
-            P = *FTickPointer;  // the tick has just read it
-        } else if (!FDisplay.GetCursorPoint(P)) {
-            return;  // no pointer was ever read: nowhere to go and nothing to capture
-        }
-        TRect R;
-        SizeMagnifierAt(P, R);
-
-        // The magnifier goes to the pointer's monitor, then out of the pointer's way; each move
-        // keeps its size. Both can happen in one paint.
-        forms::TForm& Magnifier = forms::Must(FMagnifier, "magnifier");
-        if (const auto To = MonitorMoveTarget(R, Magnifier.Bounds(), P, FDisplay.TaskbarHeight()))
-            Magnifier.SetBounds(To->X, To->Y, Magnifier.Width(), Magnifier.Height());
-        const int Mode = FTracking.Mode();
-        if (const auto To = FlightTarget(R, Magnifier.Bounds(), P, Mode, FDisplay.TaskbarHeight()))
-            Magnifier.SetBounds(To->X, To->Y, Magnifier.Width(), Magnifier.Height());
-
-        forms::TPaintBox& Box = forms::Must(FZoomBox, "zoom box");
-        if (FPainter.Paint(Box, Direct, P,
-                           TPaintState{Mode, FTracking.Paused(), FTracking.CrossPos(), FDisplay.CaptureMethod()}))
-            Shown.SetDone();
+        HDC DC = Direct->Canvas().Handle();
+        const forms::TSelectObject Brush(DC, GetStockObject(DC_BRUSH));
+        SetDCBrushColor(DC, forms::ColorToRGB(Direct->Color()));
+        PatBlt(DC, 0, 0, Direct->Width(), Direct->Height(), PATCOPY);
     });
 }
 
