@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/ErrorPolicy.h"
 #include "controller/core/Display.h"
@@ -86,33 +88,118 @@ int GetWindowsVersionClass() {
 }
 
 TDisplay::TDisplay(const TDisplayFacts& Facts)
-    : FDpi(Facts.Dpi), FTaskbarHeight(Facts.TaskbarHeight), FMinScreenSize(Facts.MinScreenSize) {
+    : FMadeUp(true), FDpi(Facts.Dpi), FTaskbarHeight(Facts.TaskbarHeight), FMinScreenSize(Facts.MinScreenSize) {
     UseVersionClass(Facts.VersionClass);
     if (!Facts.Monitors.empty()) FMonitors = Facts.Monitors;
+    FMonitorDpis = Facts.MonitorDpis;
+    FTaskbarRect = Facts.Taskbar;
+    if (FTaskbarRect) FTaskbarHeight = GetTaskbarHeight();
+    FMadeUpCursorPos = Facts.CursorPos;
     if (Facts.PhysicalCursorPos != nullptr) {
         FPhysicalApis = true;
         FEntries.GetPhysicalCursorPos = Facts.PhysicalCursorPos;
     }
 }
 
-void TDisplay::ReadDpi() { FDpi = EffectiveDpi(forms::Screen.PixelsPerInch()); }
+void TDisplay::ReadDpi() {
+    // Windows 8.1 on tells each monitor's own scale; before, every monitor has the screen's figure at
+    // start. From the system folder only, as every library the program loads.
+    if (FShcoreLib.Get() == nullptr) {
+        FShcoreLib.Reset(forms::LoadSystemLibrary(L"shcore.dll"));
+        if (FShcoreLib.Get() != nullptr)
+            FGetDpiForMonitor = ProcAddress<TGetDpiForMonitor>(FShcoreLib.Get(), "GetDpiForMonitor");
+    }
+    FLayoutSeen.reset();  // the monitors' scales are read at their next use
+    FDpi = EffectiveDpi(forms::Screen.PixelsPerInch());
+}
 
-void TDisplay::ReadTaskbarHeight() { FTaskbarHeight = GetTaskbarHeight(); }
+void TDisplay::ReadTaskbarHeight() {
+    if (FMadeUp) {
+        if (FTaskbarRect) FTaskbarHeight = GetTaskbarHeight();
+        return;
+    }
+    // The monitors' scales first: the taskbar's limits are at its own monitor's.
+    FLayoutSeen.reset();
+    FollowLayout();
+}
 
 int TDisplay::GetTaskbarHeight() const {
     // A failure gives 0: no taskbar is kept free.
     return IgnoreFailure(0, [&] {
-        // The limits are lengths at 96 dpi like every other: FDpi is read before the taskbar.
-        const TScaleFn Scale = [this](int32_t Value) { return Scaled(Value); };
         TRect Taskbar;
-        GetTaskbarRect(Taskbar);
-        if (!IsHorizontalTaskbar(Taskbar, Scale)) return 0;
+        if (FTaskbarRect) {
+            Taskbar = *FTaskbarRect;
+        } else {
+            GetTaskbarRect(Taskbar);
+        }
         // A centre outside every monitor belongs to the first one, like a self-hiding taskbar's.
         const TPoint Centre = TaskbarCentre(Taskbar);
+        // The limits are lengths at 96 dpi like every other, at the scale of the taskbar's own monitor.
+        const int Dpi = DpiOfMonitorAt(Centre.X, Centre.Y);
+        const TScaleFn Scale = [Dpi](int32_t Value) { return ScaledBy(Value, Dpi); };
+        if (!IsHorizontalTaskbar(Taskbar, Scale)) return 0;
         TRect Monitor;
         MonitorRectAt(Centre.X, Centre.Y, Monitor);
         return tq::TaskbarHeight(Taskbar, Monitor, Scale);
     });
+}
+
+std::vector<int> TDisplay::ReadMonitorDpis() const {
+    std::vector<int> Dpis;
+    if (FGetDpiForMonitor == nullptr) return Dpis;
+    constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the scale the user chose for the monitor
+    for (const TRect& R : forms::Screen.MonitorRects()) {
+        const RECT Rect{R.Left, R.Top, R.Right, R.Bottom};
+        const HMONITOR Monitor = MonitorFromRect(&Rect, MONITOR_DEFAULTTONULL);
+        UINT X = 0;
+        UINT Y = 0;
+        const bool Read = Monitor != nullptr && SUCCEEDED(FGetDpiForMonitor(Monitor, kEffectiveDpi, &X, &Y));
+        Dpis.push_back(Read ? static_cast<int>(X) : 0);  // 0: the figure at start
+    }
+    return Dpis;
+}
+
+void TDisplay::FollowLayout() const {
+    if (FMadeUp) return;
+    IgnoreFailure([&] {
+        // The kept layout, read anew after the display changed (forms::Screen.LayoutChanged).
+        forms::Screen.MonitorRects();
+        const uint64_t Reads = forms::Screen.LayoutReads();
+        if (FLayoutSeen == Reads) return;
+        FLayoutSeen = Reads;
+        // In this order: the taskbar's limits are at its monitor's scale.
+        FMonitorDpis = ReadMonitorDpis();
+        FTaskbarHeight = GetTaskbarHeight();
+        FMinScreenSize = GetMinScreenSize();
+    });
+}
+
+int TDisplay::DpiOfMonitorAt(int X, int Y) const {
+    // No monitor list: the figure at start.
+    return IgnoreFailure(EffectiveDpi(FDpi), [&] {
+        const std::vector<TRect>& Monitors = FMonitors ? *FMonitors : forms::Screen.MonitorRects();
+        return MonitorDpiAt(X, Y, Monitors, FMonitorDpis, FDpi);
+    });
+}
+
+int TDisplay::DpiAt(int X, int Y) const {
+    FollowLayout();
+    return DpiOfMonitorAt(X, Y);
+}
+
+int TDisplay::TaskbarHeight() const {
+    FollowLayout();
+    return FTaskbarHeight;
+}
+
+TPoint TDisplay::MinScreenSize() const {
+    FollowLayout();
+    return FMinScreenSize;
+}
+
+void TDisplay::ChangeMonitorDpis(std::vector<int> Dpis) {
+    FMonitorDpis = std::move(Dpis);
+    if (FTaskbarRect) FTaskbarHeight = GetTaskbarHeight();
 }
 
 void TDisplay::ReloadDisplayApis() {
@@ -145,12 +232,16 @@ void TDisplay::LoadDisplayApis() {
 }
 
 void TDisplay::ReadMinScreenSize() {
+    if (!FMadeUp) FMinScreenSize = GetMinScreenSize();
+}
+
+TPoint TDisplay::GetMinScreenSize() const {
     TPoint S;
     IgnoreFailure([&] {
         S = TPoint{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         S = tq::MinScreenSize(S, forms::Screen.MonitorRects());
     });
-    FMinScreenSize = S;
+    return S;
 }
 
 void TDisplay::ReadVersion() { UseVersionClass(GetWindowsVersionClass()); }
@@ -165,15 +256,23 @@ void TDisplay::FreeLibrary() noexcept {
         FDwmLib.Reset();
         FPhysicalApis = false;  // their entries went with the library
     }
+    if (FShcoreLib.Get() != nullptr) {
+        FGetDpiForMonitor = nullptr;  // went with the library: every monitor has the figure at start
+        FShcoreLib.Reset();
+        FLayoutSeen.reset();
+    }
 }
 
 int TDisplay::Scaled(int Value) const { return ScaledBy(Value, FDpi); }
+
+int TDisplay::ScaledFor(int Value, int Dpi) const { return ScaledBy(Value, Dpi); }
 
 bool TDisplay::GetCursorPoint(TPoint& P) const {
     // Platform calls only: nothing here throws, and a failed read is seen in its result.
     // FDpi is above 96 exactly when the screen reported more than 96 at start.
     POINT Position{};
-    const BOOL Read = FDpi > kDesignDpi && FPhysicalApis && FEntries.GetPhysicalCursorPos != nullptr
+    const BOOL Read = FMadeUpCursorPos != nullptr ? FMadeUpCursorPos(&Position)
+                      : FDpi > kDesignDpi && FPhysicalApis && FEntries.GetPhysicalCursorPos != nullptr
                           ? FEntries.GetPhysicalCursorPos(&Position)
                           : GetCursorPos(&Position);
     // Where the platform cannot report the pointer (the lock screen, a secure desktop), whatever it

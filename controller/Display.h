@@ -1,12 +1,16 @@
 #pragma once
-// The display service: the monitors, the DPI scaling, the pointer (physical where offered) and the last
-// one read, the late-bound display functions, the taskbar's height, the smallest monitor, and how the
-// screen is captured (the version's flag and what a plain copy was seen to do). The
-// controller reads the platform's facts into it step by step while it is created (TMainForm::FormCreate);
-// a test gives it made-up facts through TDisplayFacts instead.
+// The display service: the monitors, the DPI scaling (the screen's figure at start, and every monitor's
+// own where the system offers it), the pointer (physical where offered) and the last one read, the
+// late-bound display functions, the taskbar's height, the smallest monitor, and how the screen is
+// captured (the version's flag and what a plain copy was seen to do). The controller reads the
+// platform's facts into it step by step while it is created (TMainForm::FormCreate); what depends on the
+// monitors (their scales, the taskbar, the smallest monitor) is read again at its next use once the
+// display has changed (forms::Screen.LayoutChanged). A test gives it made-up facts through TDisplayFacts
+// instead.
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -22,6 +26,8 @@ using TWindowFromPhysicalPoint = HWND(WINAPI*)(POINT);
 using TGetPhysicalCursorPos = BOOL(WINAPI*)(LPPOINT);
 using TSetPhysicalCursorPos = BOOL(WINAPI*)(int, int);
 using TDwmGetWindowAttribute = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+// shcore.dll's GetDpiForMonitor (Windows 8.1 on): a monitor's own pixels per inch.
+using TGetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 
 // The five entries as LoadDisplayApis found them (null: not found).
 struct TDisplayEntries {
@@ -34,11 +40,20 @@ struct TDisplayEntries {
 
 // A made-up display for tests: what the platform would otherwise report.
 struct TDisplayFacts {
-    int Dpi = 96;
+    int Dpi = 96;                 // the screen's figure at start
     std::vector<TRect> Monitors;  // empty: the session's own monitors
+    // Each monitor's own pixels per inch, in the monitors' order (missing or 0: the figure at start, as
+    // where the system offers none).
+    std::vector<int> MonitorDpis;
     // Non-null: the pointer is read through this entry as through GetPhysicalCursorPos (above 96 dpi).
     TGetPhysicalCursorPos PhysicalCursorPos = nullptr;
+    // Non-null: the pointer is read through this entry at every scale (a made-up pointer on made-up
+    // monitors), instead of either of the platform's.
+    TGetPhysicalCursorPos CursorPos = nullptr;
     int TaskbarHeight = 0;
+    // Given: the taskbar's window rectangle, measured by the rule on the made-up monitors instead of
+    // TaskbarHeight.
+    std::optional<TRect> Taskbar;
     TPoint MinScreenSize{};
     int VersionClass = 6;  // the capture of Windows XP until a test says otherwise
 };
@@ -60,7 +75,8 @@ public:
     TDisplay(const TDisplay&) = delete;
     TDisplay& operator=(const TDisplay&) = delete;
 
-    // The steps of the controller's creation, in its order.
+    // The steps of the controller's creation, in its order. The screen's figure at start, and the
+    // monitors' own scales where the system offers them (GetDpiForMonitor, from the system folder).
     void ReadDpi();
     void ReadTaskbarHeight();
     // Forgets the entries and the library, then loads them again.
@@ -72,14 +88,19 @@ public:
     void UseVersionClass(int VersionClass);
     // What a probe saw a plain copy of the screen do with a layered window (NotSeen: probe again).
     void SawPlainCopy(TPlainCopy Seen) { FPlainCopy = Seen; }
-    // Frees the late-bound display library; the pointer is read with GetCursorPos from then on.
+    // Frees the late-bound display libraries; the pointer is read with GetCursorPos from then on, and
+    // every monitor has the figure at start.
     void FreeLibrary() noexcept;
+    // The made-up monitors change their scales (a test's change of the scale while running).
+    void ChangeMonitorDpis(std::vector<int> Dpis);
 
     int Scaled(int Value) const override;
+    int DpiAt(int X, int Y) const override;
+    int ScaledFor(int Value, int Dpi) const override;
     bool GetCursorPoint(TPoint& P) const override;
     void MonitorRectAt(int X, int Y, TRect& R) const override;
-    int TaskbarHeight() const override { return FTaskbarHeight; }
-    TPoint MinScreenSize() const override { return FMinScreenSize; }
+    int TaskbarHeight() const override;
+    TPoint MinScreenSize() const override;
     TCaptureMethod CaptureMethod() const override { return CaptureMethodFor(FWinVersion, FPlainCopy); }
     // CAPTUREBLT where the version calls for it, else 0.
     DWORD CaptureFlag() const { return FCaptureFlag; }
@@ -90,20 +111,39 @@ public:
     bool PhysicalApis() const { return FPhysicalApis; }
     HMODULE DwmLibrary() const { return FDwmLib.Get(); }
     TDisplayEntries Entries() const { return FEntries; }
+    // Whether the system offers the monitors' own scales.
+    bool MonitorDpisOffered() const { return FGetDpiForMonitor != nullptr; }
 
 private:
     int GetTaskbarHeight() const;
+    TPoint GetMinScreenSize() const;
+    // The monitors' own scales, in forms::Screen's order (0 where none is offered).
+    std::vector<int> ReadMonitorDpis() const;
+    // The live display: what depends on the monitors is read again once the layout was read anew.
+    void FollowLayout() const;
+    // The monitor at (X, Y) and its scale, without following the layout.
+    int DpiOfMonitorAt(int X, int Y) const;
 
+    bool FMadeUp = false;  // from TDisplayFacts: the platform's monitors, scales and taskbar are not read
     int FDpi = 0;
-    int FTaskbarHeight = 0;
-    TPoint FMinScreenSize{};
+    mutable int FTaskbarHeight = 0;
+    mutable TPoint FMinScreenSize{};
     int FWinVersion = 0;
     DWORD FCaptureFlag = 0;
     TPlainCopy FPlainCopy = TPlainCopy::NotSeen;
     forms::TFreeLibrary FDwmLib;
     bool FPhysicalApis = false;
     TDisplayEntries FEntries;
+    TGetPhysicalCursorPos FMadeUpCursorPos = nullptr;  // made up: every read of the pointer
+    forms::TFreeLibrary FShcoreLib;
+    TGetDpiForMonitor FGetDpiForMonitor = nullptr;
     std::optional<std::vector<TRect>> FMonitors;  // made up: instead of the platform's list
+    std::optional<TRect> FTaskbarRect;            // made up: instead of the shell's taskbar window
+    // A memory of the platform's answers for the layout read FLayoutSeen-th (forms::Screen.LayoutReads):
+    // the monitors' own scales (made up: as given), and, on the live display, the taskbar's height and
+    // the smallest monitor, which follow a change of the monitors.
+    mutable std::vector<int> FMonitorDpis;
+    mutable std::optional<uint64_t> FLayoutSeen;
     // The last pointer the platform reported: what every reader gets while it cannot report one. A
     // memory of the platform's answers rather than a setting, so reading the pointer keeps it.
     mutable std::optional<TPoint> FLastPointer;

@@ -68,8 +68,9 @@ void TMainForm::CreateWnd() {
 }
 
 LRESULT TMainForm::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
-    // The monitors or the desktop may have changed: the kept layout is read again at its next use.
-    if (Msg == WM_DISPLAYCHANGE || Msg == WM_SETTINGCHANGE) forms::Screen.LayoutChanged();
+    // The monitors, their scales or the desktop may have changed: the kept layout (and with it the
+    // monitors' scales, the taskbar and the smallest monitor) is read again at its next use.
+    if (Msg == WM_DISPLAYCHANGE || Msg == WM_SETTINGCHANGE || Msg == WM_DPICHANGED) forms::Screen.LayoutChanged();
     switch (Msg) {
         case WM_SETTINGCHANGE:
             // A new pointer scheme or size: the system's cursors keep their handles, not their pictures.

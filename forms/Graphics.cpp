@@ -8,6 +8,12 @@ namespace forms {
 // ---------------------------------------------------------------------------------------------------
 // Font, pen, brush
 
+namespace {
+uint64_t GFontsMade = 0;  // the user-interface thread's only
+}  // namespace
+
+uint64_t FontsMade() { return GFontsMade; }
+
 TFont::TFont(const TFont& Other)
     : FName(Other.FName), FHeight(Other.FHeight), FBold(Other.FBold), FColor(Other.FColor) {}
 
@@ -73,6 +79,7 @@ HFONT TFont::Handle() {
     FName.copy(lf.lfFaceName, LF_FACESIZE - 1);
     HFONT font = CreateFontIndirectW(&lf);
     if (font == nullptr) ThrowLastError("CreateFontIndirect");
+    ++GFontsMade;
     // The font now in use becomes the one before; the one before that goes.
     FSpare = std::move(FHandle);
     FSpareKey = FHandleKey;

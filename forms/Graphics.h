@@ -33,6 +33,10 @@ inline COLORREF ColorToRGB(TColor Color) { return static_cast<COLORREF>(Color & 
 // A font keeps the one it had before as well, so a property that goes back and forth (a row's weight
 // at every mode change) makes no font anew.
 
+// How many GDI fonts the TFonts of this process have made so far: a font is made when one is used whose
+// properties differ from those of the fonts it holds.
+uint64_t FontsMade();
+
 class TFont {
 public:
     TFont() = default;

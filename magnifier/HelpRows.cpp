@@ -31,10 +31,10 @@ void TMagnifier::CreateHelpRows(bool EscIsOurs, const std::optional<std::string>
         Row = Magnifier.Adopt(std::make_unique<TPanel>(&Info));
         Row->SetBevelInner(forms::TBevelCut::bvNone);
         Row->SetBevelOuter(forms::TBevelCut::bvNone);
-        Row->SetHeight(FDisplay.Scaled(kHelpRowHeight));
+        Row->SetHeight(Scaled(kHelpRowHeight));
         Row->SetColor(Info.Color());
         Row->Font().SetName(kMagnifierFontName);
-        Row->Font().SetHeight(FDisplay.Scaled(kMagnifierFontHeight));
+        Row->Font().SetHeight(Scaled(kMagnifierFontHeight));
         Row->Font().SetColor(kHelpRowTextColor);
         Row->Font().SetBold(true);
         Row->SetAlignment(forms::TAlignment::taLeftJustify);
@@ -67,10 +67,21 @@ void TMagnifier::UpdateHelpRows() {
         }
 
         const int ClientWidth = Must(FMagnifier, "magnifier").ClientWidth();
-        Must(FPausedLabel, "paused label").SetLeft(PausedLabelLeft(FTracking.Mode(), ClientWidth, [this](int32_t V) {
-            return FDisplay.Scaled(V);
-        }));
+        Must(FPausedLabel, "paused label").SetLeft(PausedLabelLeft(FTracking.Mode(), ClientWidth, Scale()));
     });
+}
+
+void TMagnifier::ScaleHelpRows() {
+    TPanel& Coord = Must(FCoordPanel, "coordinate bar");
+    for (int I = 0; I < kHelpRowCount; ++I) {
+        TPanel& Row = Must(FHelpRows[I], "help row");
+        Row.SetHeight(Scaled(kHelpRowHeight));
+        Row.Font().SetHeight(Scaled(kMagnifierFontHeight));
+        Row.SetTop(HelpRowTop(Coord.Top(), Coord.Height(), I, Row.Height()));
+    }
+    // In the strips the label stands left of the centred readout: at the new scale and width.
+    const int ClientWidth = Must(FMagnifier, "magnifier").ClientWidth();
+    Must(FPausedLabel, "paused label").SetLeft(PausedLabelLeft(FTracking.Mode(), ClientWidth, Scale()));
 }
 
 }  // namespace tq

@@ -3,7 +3,8 @@
 // the coordinate readout, the paused label and the help rows), its size and place, and the zoom box's
 // picture (TZoomPainter). The controller owns it and calls down; what it needs of the controller's
 // state it reads through a const view (TTrackingView), what it needs of the display through the display
-// service's view (TDisplayView).
+// service's view (TDisplayView). Its lengths and fonts are at the scale of the monitor it stands on, the
+// pointer's: it is laid out anew whenever that scale changes, before it shows on that monitor.
 
 #include <windows.h>
 
@@ -19,6 +20,7 @@
 #include "magnifier/ZoomPainter.h"
 #include "magnifier/core/CaptureMethod.h"
 #include "magnifier/core/HelpText.h"
+#include "magnifier/core/Placement.h"
 
 namespace forms {
 class TPanel;
@@ -83,7 +85,8 @@ public:
 
     // Lays the help rows out for the mode.
     void UpdateHelpRows();
-    // Sizes the window for the mode within a monitor of AWidth - 1 x AHeight - 1; keeps its top-left.
+    // Sizes the window for the mode within a monitor of AWidth - 1 x AHeight - 1, at the window's present
+    // scale; keeps its top-left.
     void SizeMagnifier(int AWidth, int AHeight);
     // Sizes the window for the pointer's monitor and puts it at its home, away from the pointer. A
     // failure reaches the caller.
@@ -103,7 +106,8 @@ public:
     // The window, made now if it was not yet.
     HWND Handle();
 
-    // The tick's parts: the readout, then the picture for the pointer the tick read.
+    // The tick's parts: the readout, then the picture for the pointer the tick read. On a monitor of
+    // another scale the window is laid out, sized and placed there anew in one layout batch first.
     void WriteReadout(const std::string& Text);
     void PaintAt(TPoint Pointer);
     // The readout's colour and whether the paused label shows.
@@ -115,22 +119,34 @@ public:
 
     TMagnifierControls Controls() const;
     const std::string& PauseRowText() const { return FPauseRowText; }
-    TSize MaxPanelSize() const { return TSize{FMaxPanelWidth, FMaxPanelHeight}; }
+    // The limits from the smallest monitor and the taskbar, in pixels whatever the scale.
+    TSize MaxPanelSize() const;
+    // The pixels per inch the window is laid out for: its monitor's.
+    int ScaleDpi() const { return FScaleDpi; }
     TZoomPainter& Painter() { return FPainter; }
     const TZoomPainter& Painter() const { return FPainter; }
 
 private:
     // The zoom box's paint handler: the platform's cycle, or a tick's paint straight on the window.
     void ZoomBoxPaint(void* Sender);
-    // Finds the monitor under Pointer and sizes the window for it.
-    void SizeMagnifierAt(TPoint Pointer, TRect& Monitor);
+    // Finds the monitor under Pointer and sizes the window for it, at its scale.
+    void FitToMonitorAt(TPoint Pointer, TRect& Monitor);
+    // Sizes the window for the pointer's monitor, then moves it there and out of the pointer's way.
+    void FollowPointer(TPoint Pointer);
+    // Lays the tree out for a monitor of Dpi pixels per inch: every length and font height. False when
+    // it is laid out for that scale already (nothing is touched then).
+    bool ScaleTo(int Dpi);
+    // The help rows' heights and fonts, their tops and the paused label's place, at the present scale.
+    void ScaleHelpRows();
+    // Value, a length for 96 pixels per inch, at the present scale.
+    int Scaled(int Value) const { return FDisplay.ScaledFor(Value, FScaleDpi); }
+    TScaleFn Scale() const;
 
     const TDisplayView& FDisplay;
     const TTrackingView& FTracking;
     int FPanelSize = 0;
-    int FMinScreenWidth = 0;
-    int FMaxPanelWidth = 0;
-    int FMaxPanelHeight = 0;
+    int FMinScreenWidth = 0;  // at creation: the help rows' separators
+    int FScaleDpi = 96;       // what the tree is laid out for: the pixels per inch of its monitor
     std::unique_ptr<forms::TForm> FMagnifier;
     forms::TPaintBox* FZoomBox = nullptr;                   // owned by FMagnifier
     forms::TPanel* FFramePanel = nullptr;                   // owned by FMagnifier

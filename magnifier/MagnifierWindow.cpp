@@ -51,6 +51,13 @@ protected:
     LRESULT HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) override {
         // A click on the magnifier or on a control in it (the controls pass the question up to it).
         if (Msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+        // Moved onto a monitor of another scale, or its monitor's scale changed: the monitors' scales
+        // are read again at their next use. The window is laid out for the scale by the magnifier
+        // itself (the system's suggested rectangle is not taken).
+        if (Msg == WM_DPICHANGED) {
+            forms::Screen.LayoutChanged();
+            return 0;
+        }
         return forms::TForm::HandleMessage(Msg, wParam, lParam);
     }
 
@@ -93,10 +100,7 @@ private:
 TMagnifier::TMagnifier(const TDisplayView& Display, const TTrackingView& Tracking, const TPaintSettings& Settings,
                        int PanelSize)
     : FDisplay(Display), FTracking(Tracking), FPanelSize(PanelSize), FPainter(Settings) {
-    const TPoint MinSize = FDisplay.MinScreenSize();
-    FMinScreenWidth = MinSize.X;
-    FMaxPanelWidth = MaxPanelWidth(FMinScreenWidth);
-    FMaxPanelHeight = MaxPanelHeight(MinSize.Y, FDisplay.TaskbarHeight());
+    FMinScreenWidth = FDisplay.MinScreenSize().X;
 }
 
 TMagnifier::~TMagnifier() {
@@ -107,6 +111,16 @@ TMagnifier::~TMagnifier() {
     FPausedLabel = nullptr;
     FMagnifier.reset();
     FPainter.FreeCaptureBitmaps();
+}
+
+TSize TMagnifier::MaxPanelSize() const {
+    // Read at each use: they follow a change of the monitors or the taskbar.
+    const TPoint MinSize = FDisplay.MinScreenSize();
+    return TSize{MaxPanelWidth(MinSize.X), MaxPanelHeight(MinSize.Y, FDisplay.TaskbarHeight())};
+}
+
+TScaleFn TMagnifier::Scale() const {
+    return [this](int32_t Value) { return Scaled(Value); };
 }
 
 TMagnifierControls TMagnifier::Controls() const {
@@ -127,9 +141,14 @@ void TMagnifier::CreateMagnifier() {
     auto Owned = std::make_unique<TMagnifierForm>();
     TMagnifierForm* const Magnifier = Owned.get();
     FMagnifier = std::move(Owned);
+    // Laid out for the monitor it will stand on: the pointer's (without one, the first placement's).
+    IgnoreFailure([&] {
+        TPoint Pointer;
+        if (FDisplay.GetCursorPoint(Pointer)) FScaleDpi = FDisplay.DpiAt(Pointer.X, Pointer.Y);
+    });
     Magnifier->SetBorderStyle(forms::TBorderStyle::bsNone);
     Magnifier->Font().SetName(kMagnifierFontName);
-    Magnifier->Font().SetHeight(FDisplay.Scaled(kMagnifierFontHeight));
+    Magnifier->Font().SetHeight(Scaled(kMagnifierFontHeight));
 
     // The bare window gets its size and home now; the information panel does not exist yet.
     IgnoreFailure([&] { PlaceMagnifier(); });
@@ -153,17 +172,17 @@ void TMagnifier::CreateMagnifier() {
     FInfoPanel->SetBevelInner(TBevelCut::bvNone);
     FInfoPanel->SetBevelOuter(TBevelCut::bvNone);
     FInfoPanel->SetColor(kInfoPanelColor);
-    FInfoPanel->SetHeight(InfoPanelHeight(FTracking.Mode(), [this](int32_t V) { return FDisplay.Scaled(V); }));
+    FInfoPanel->SetHeight(InfoPanelHeight(FTracking.Mode(), Scale()));
     FInfoPanel->SetAlign(TAlign::alBottom);
 
     FCoordPanel = Magnifier->Adopt(std::make_unique<TPanel>(FInfoPanel));
-    FCoordPanel->SetHeight(FDisplay.Scaled(kCoordPanelHeight));
+    FCoordPanel->SetHeight(Scaled(kCoordPanelHeight));
     FCoordPanel->SetBevelInner(TBevelCut::bvNone);
     FCoordPanel->SetBevelOuter(TBevelCut::bvRaised);
     FCoordPanel->SetColor(kCoordPanelColor);
     FCoordPanel->SetAlign(TAlign::alTop);
     FCoordPanel->Font().SetName(kMagnifierFontName);
-    FCoordPanel->Font().SetHeight(FDisplay.Scaled(kMagnifierFontHeight));
+    FCoordPanel->Font().SetHeight(Scaled(kMagnifierFontHeight));
     FCoordPanel->Font().SetBold(true);
     FCoordPanel->Font().SetColor(0);
     FCoordPanel->SetDoubleBuffered(true);  // the readout changes at the timer's rate
@@ -172,11 +191,11 @@ void TMagnifier::CreateMagnifier() {
     FPausedLabel = Magnifier->Adopt(std::make_unique<forms::TLabel>(FCoordPanel));
     FPausedLabel->SetVisible(false);
     FPausedLabel->SetHeight(FCoordPanel->Height());
-    FPausedLabel->SetWidth(FDisplay.Scaled(kPausedLabelWidth));
+    FPausedLabel->SetWidth(Scaled(kPausedLabelWidth));
     FPausedLabel->SetTransparent(true);
     FPausedLabel->SetAutoSize(true);
-    FPausedLabel->SetTop(FDisplay.Scaled(kPausedLabelInset));
-    FPausedLabel->SetLeft(FDisplay.Scaled(kPausedLabelInset));
+    FPausedLabel->SetTop(Scaled(kPausedLabelInset));
+    FPausedLabel->SetLeft(Scaled(kPausedLabelInset));
     // A copy: the label stays black when the pause recolours the bar's font.
     FPausedLabel->Font() = FCoordPanel->Font();
     FPausedLabel->SetCaption(forms::Widen(kPausedCaption));
@@ -191,8 +210,9 @@ void TMagnifier::CreateZoomBox() {
 
 void TMagnifier::SizeMagnifier(int AWidth, int AHeight) {
     IgnoreFailure([&] {
-        const TScaleFn Scale = [this](int32_t V) { return FDisplay.Scaled(V); };
-        const TMagnifierMetrics Metrics{FPanelSize, FDisplay.TaskbarHeight(), FMaxPanelWidth, FMaxPanelHeight};
+        const TScaleFn Scale = this->Scale();
+        const TSize Limits = MaxPanelSize();
+        const TMagnifierMetrics Metrics{FPanelSize, FDisplay.TaskbarHeight(), Limits.Width, Limits.Height};
         const TSize Wanted = MagnifierSize(FTracking.Mode(), AWidth, AHeight, Metrics, Scale);
         forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
         // Called at every paint: the window is touched only when its size must change, and it keeps
@@ -206,10 +226,45 @@ void TMagnifier::SizeMagnifier(int AWidth, int AHeight) {
     });
 }
 
-void TMagnifier::SizeMagnifierAt(TPoint Pointer, TRect& Monitor) {
+void TMagnifier::FitToMonitorAt(TPoint Pointer, TRect& Monitor) {
     FDisplay.MonitorRectAt(Pointer.X, Pointer.Y, Monitor);
+    // A monitor of another scale: the tree is laid out for it first, then the window sized.
+    const bool Rescaled = ScaleTo(FDisplay.DpiAt(Pointer.X, Pointer.Y));
     // One more than the monitor's width and height, as every caller passes them.
     SizeMagnifier(Monitor.Right - Monitor.Left + 1, Monitor.Bottom - Monitor.Top + 1);
+    // The rows and the paused label, whose place in the strips follows the window's new width.
+    if (Rescaled && FHelpRows[0] != nullptr) IgnoreFailure([&] { ScaleHelpRows(); });
+}
+
+bool TMagnifier::ScaleTo(int Dpi) {
+    if (Dpi == FScaleDpi) return false;
+    FScaleDpi = Dpi;
+    if (FMagnifier == nullptr) return true;
+    // New heights only: each font is made anew once, at its next use (and the one before is kept, so
+    // going back to the scale before makes none).
+    const int FontHeight = Scaled(kMagnifierFontHeight);
+    static_cast<TMagnifierForm&>(*FMagnifier).Font().SetHeight(FontHeight);
+    for (TPanel* Panel : {FFramePanel, FZoomPanel, FInfoPanel, FCoordPanel})
+        if (Panel != nullptr) Panel->Font().SetHeight(FontHeight);
+    if (FInfoPanel != nullptr) FInfoPanel->SetHeight(InfoPanelHeight(FTracking.Mode(), Scale()));
+    if (FCoordPanel != nullptr) FCoordPanel->SetHeight(Scaled(kCoordPanelHeight));
+    if (FPausedLabel != nullptr) {
+        FPausedLabel->Font().SetHeight(FontHeight);
+        FPausedLabel->SetTop(Scaled(kPausedLabelInset));
+    }
+    return true;
+}
+
+void TMagnifier::FollowPointer(TPoint P) {
+    TRect R;
+    FitToMonitorAt(P, R);
+    // The magnifier goes to the pointer's monitor, then out of the pointer's way; each move keeps its
+    // size. Both can happen in one paint.
+    forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
+    if (const auto To = MonitorMoveTarget(R, Magnifier.Bounds(), P, FDisplay.TaskbarHeight()))
+        Magnifier.SetBounds(To->X, To->Y, Magnifier.Width(), Magnifier.Height());
+    if (const auto To = FlightTarget(R, Magnifier.Bounds(), P, FTracking.Mode(), FDisplay.TaskbarHeight()))
+        Magnifier.SetBounds(To->X, To->Y, Magnifier.Width(), Magnifier.Height());
 }
 
 void TMagnifier::PlaceMagnifier() {
@@ -219,13 +274,13 @@ void TMagnifier::PlaceMagnifier() {
     if (!FDisplay.GetCursorPoint(Pointer)) {
         // No pointer was ever read: the window's own monitor, and its home there.
         const TBounds Now = Magnifier.Bounds();
-        SizeMagnifierAt(TPoint{Now.Left + Now.Width / 2, Now.Top + Now.Height / 2}, Monitor);
+        FitToMonitorAt(TPoint{Now.Left + Now.Width / 2, Now.Top + Now.Height / 2}, Monitor);
         const TPoint Home =
             MagnifierHome(Monitor, TSize{Magnifier.Width(), Magnifier.Height()}, FDisplay.TaskbarHeight());
         Magnifier.SetBounds(Home.X, Home.Y, Magnifier.Width(), Magnifier.Height());
         return;
     }
-    SizeMagnifierAt(Pointer, Monitor);
+    FitToMonitorAt(Pointer, Monitor);
     const TSize Size{Magnifier.Width(), Magnifier.Height()};
     const TBounds Place = MagnifierPlacement(FTracking.Mode(), Pointer, Monitor, Size, FDisplay.TaskbarHeight());
     Magnifier.SetBounds(Place.Left, Place.Top, Place.Width, Place.Height);
@@ -234,8 +289,16 @@ void TMagnifier::PlaceMagnifier() {
 void TMagnifier::CreateCaptureBitmaps() { FPainter.CreateCaptureBitmaps(); }
 
 void TMagnifier::PaintAt(TPoint Pointer) {
-    // ZoomBoxPaint runs now, straight on the box's window and with the tick's pointer.
     forms::TPaintBox& Box = Must(FZoomBox, "zoom box");
+    // The pointer on a monitor of another scale: the window is laid out for it, sized and moved there
+    // in one batch (its windows moved once each, the tree painted once), so that no frame of the old
+    // size shows on the new monitor.
+    if (FTracking.Showing() && FDisplay.DpiAt(Pointer.X, Pointer.Y) != FScaleDpi) {
+        forms::TLayoutBatch Layout(Must(FMagnifier, "magnifier"));
+        FollowPointer(Pointer);
+        Layout.Apply();
+    }
+    // ZoomBoxPaint runs now, straight on the box's window and with the tick's pointer.
     const TTickPointer Handed(FTickPointer, Pointer);
     Box.PaintDirect();
 }
@@ -259,21 +322,11 @@ void TMagnifier::ZoomBoxPaint(void*) {
         } else if (!FDisplay.GetCursorPoint(P)) {
             return;  // no pointer was ever read: nowhere to go and nothing to capture
         }
-        TRect R;
-        SizeMagnifierAt(P, R);
-
-        // The magnifier goes to the pointer's monitor, then out of the pointer's way; each move
-        // keeps its size. Both can happen in one paint.
-        forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
-        if (const auto To = MonitorMoveTarget(R, Magnifier.Bounds(), P, FDisplay.TaskbarHeight()))
-            Magnifier.SetBounds(To->X, To->Y, Magnifier.Width(), Magnifier.Height());
-        const int Mode = FTracking.Mode();
-        if (const auto To = FlightTarget(R, Magnifier.Bounds(), P, Mode, FDisplay.TaskbarHeight()))
-            Magnifier.SetBounds(To->X, To->Y, Magnifier.Width(), Magnifier.Height());
-
+        FollowPointer(P);
         forms::TPaintBox& Box = Must(FZoomBox, "zoom box");
-        if (FPainter.Paint(Box, Direct, P,
-                           TPaintState{Mode, FTracking.Paused(), FTracking.CrossPos(), FDisplay.CaptureMethod()}))
+        if (FPainter.Paint(
+                Box, Direct, P,
+                TPaintState{FTracking.Mode(), FTracking.Paused(), FTracking.CrossPos(), FDisplay.CaptureMethod()}))
             Shown.SetDone();
     });
 }
@@ -300,9 +353,8 @@ std::optional<TEvenArea> TMagnifier::EvenArea() const {
         return std::nullopt;
     RECT Bar{};
     if (!GetWindowRect(FCoordPanel->Handle(), &Bar)) return std::nullopt;
-    const std::optional<TBounds> Part =
-        EvenPartOfCoordBar(FTracking.Mode(), TBounds{Bar.left, Bar.top, Bar.right - Bar.left, Bar.bottom - Bar.top},
-                           [this](int32_t V) { return FDisplay.Scaled(V); });
+    const std::optional<TBounds> Part = EvenPartOfCoordBar(
+        FTracking.Mode(), TBounds{Bar.left, Bar.top, Bar.right - Bar.left, Bar.bottom - Bar.top}, Scale());
     if (!Part) return std::nullopt;
     return TEvenArea{*Part, FCoordPanel->Color()};
 }

@@ -23,6 +23,13 @@ TRect MonitorRectAt(int32_t X, int32_t Y, std::span<const TRect> Monitors) {
 
 int32_t EffectiveDpi(int32_t ReportedDpi) { return ReportedDpi < kDesignDpi ? kDesignDpi : ReportedDpi; }
 
+int32_t MonitorDpiAt(int32_t X, int32_t Y, std::span<const TRect> Monitors, std::span<const int32_t> Dpis,
+                     int32_t StartDpi) {
+    const auto Index = static_cast<size_t>(MonitorIndexAt(X, Y, Monitors));
+    const int32_t Own = Index < Dpis.size() ? Dpis[Index] : 0;
+    return EffectiveDpi(Own > 0 ? Own : StartDpi);
+}
+
 int32_t ScaledBy(int32_t Value, int32_t Dpi) {
     if (Dpi <= kDesignDpi) return Value;
     // Exact integer form of "product / 96.0, rounded half to even": floor division, then the

@@ -30,6 +30,12 @@ TRect MonitorRectAt(int32_t X, int32_t Y, std::span<const TRect> Monitors);
 // The screen's pixels per inch as the controller keeps it: never below 96.
 int32_t EffectiveDpi(int32_t ReportedDpi);
 
+// The pixels per inch of the monitor that MonitorIndexAt picks: its own, Dpis[index] (the monitors'
+// figures in the same order), where the system gave one (above 0), else StartDpi, the screen's figure at
+// start; never below 96. Dpis may be shorter than Monitors (or empty: no monitor has its own).
+int32_t MonitorDpiAt(int32_t X, int32_t Y, std::span<const TRect> Monitors, std::span<const int32_t> Dpis,
+                     int32_t StartDpi);
+
 // Value, a length for 96 pixels per inch, on a screen of Dpi pixels per inch: unchanged at 96 or
 // less, otherwise Value * Dpi / 96 rounded to the nearest integer with ties to the even neighbour
 // (62.5 -> 62, 4.5 -> 4, -16.5 -> -16). The product is formed in 64 bits, so it never wraps; a

@@ -17,6 +17,7 @@ const std::vector<TRect> kSideBySide = {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080
 const std::vector<TRect> kDifferentHeights = {{0, 0, 1920, 1080}, {1920, 0, 3120, 1920}};
 // A second monitor left of the primary, at negative coordinates, listed first.
 const std::vector<TRect> kNegativeFirst = {{-1280, -200, 0, 824}, {0, 0, 1920, 1080}};
+const std::vector<TRect> kNone;
 
 struct TPointInRectCase {
     const char* Name;
@@ -86,6 +87,39 @@ TEST(MonitorRectAtTest, NoMonitorIsAFailure) {
     EXPECT_EQ(MonitorIndexAt(5, 5, {}), 0);
     EXPECT_THROW(MonitorRectAt(5, 5, {}), std::out_of_range);
 }
+
+// The scale of the monitor under a point: its own where the system gave one, the start figure elsewhere.
+struct TMonitorDpiCase {
+    const char* Name;
+    const std::vector<TRect>* Monitors;
+    std::vector<int32_t> Dpis;
+    int32_t X, Y;
+    int32_t StartDpi;
+    int32_t Expected;
+};
+
+class MonitorDpiAtTest : public ::testing::TestWithParam<TMonitorDpiCase> {};
+
+TEST_P(MonitorDpiAtTest, OwnFigureElseTheStartFigure) {
+    const auto& C = GetParam();
+    EXPECT_EQ(MonitorDpiAt(C.X, C.Y, *C.Monitors, C.Dpis, C.StartDpi), C.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MonitorDpiAtTest,
+    ::testing::Values(TMonitorDpiCase{"FirstOfTwo", &kSideBySide, {96, 144}, 100, 100, 120, 96},
+                      TMonitorDpiCase{"SecondOfTwo", &kSideBySide, {96, 144}, 2500, 100, 120, 144},
+                      TMonitorDpiCase{"SharedEdgeIsTheFirsts", &kSideBySide, {96, 144}, 1920, 100, 120, 96},
+                      TMonitorDpiCase{"InNoMonitorTheFirsts", &kDifferentHeights, {240, 96}, 1000, 1500, 120, 240},
+                      TMonitorDpiCase{"NotOfferedTheStartFigure", &kSideBySide, {}, 2500, 100, 120, 120},
+                      TMonitorDpiCase{"ListShorterThanTheMonitors", &kSideBySide, {144}, 2500, 100, 120, 120},
+                      TMonitorDpiCase{"ZeroIsNotOffered", &kSideBySide, {96, 0}, 2500, 100, 144, 144},
+                      TMonitorDpiCase{"OwnBelow96Raised", &kSideBySide, {72, 96}, 100, 100, 120, 96},
+                      TMonitorDpiCase{"StartBelow96Raised", &kSideBySide, {}, 100, 100, 72, 96},
+                      TMonitorDpiCase{"OneMonitorOutside", &kOne, {144}, -5, -5, 96, 144},
+                      TMonitorDpiCase{"NoMonitorTheStartFigure", &kNone, {}, 5, 5, 120, 120},
+                      TMonitorDpiCase{"NegativeMonitorListedFirst", &kNegativeFirst, {168, 96}, -640, 300, 96, 168}),
+    tq::test::CaseName());
 
 struct TScaledCase {
     const char* Name;
