@@ -129,8 +129,9 @@ public:
 private:
     // The zoom box's paint handler: the platform's cycle, or a tick's paint straight on the window.
     void ZoomBoxPaint(void* Sender);
-    // Finds the monitor under Pointer and sizes the window for it, at its scale.
-    void FitToMonitorAt(TPoint Pointer, TRect& Monitor);
+    // Finds the monitor under Pointer and sizes the window for it, at its scale; true when the tree was
+    // laid out for another scale first.
+    bool FitToMonitorAt(TPoint Pointer, TRect& Monitor);
     // Sizes the window for the pointer's monitor, then moves it there and out of the pointer's way.
     void FollowPointer(TPoint Pointer);
     // Lays the tree out for a monitor of Dpi pixels per inch: every length and font height. False when

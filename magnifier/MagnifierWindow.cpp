@@ -226,7 +226,7 @@ void TMagnifier::SizeMagnifier(int AWidth, int AHeight) {
     });
 }
 
-void TMagnifier::FitToMonitorAt(TPoint Pointer, TRect& Monitor) {
+bool TMagnifier::FitToMonitorAt(TPoint Pointer, TRect& Monitor) {
     FDisplay.MonitorRectAt(Pointer.X, Pointer.Y, Monitor);
     // A monitor of another scale: the tree is laid out for it first, then the window sized.
     const bool Rescaled = ScaleTo(FDisplay.DpiAt(Pointer.X, Pointer.Y));
@@ -234,6 +234,7 @@ void TMagnifier::FitToMonitorAt(TPoint Pointer, TRect& Monitor) {
     SizeMagnifier(Monitor.Right - Monitor.Left + 1, Monitor.Bottom - Monitor.Top + 1);
     // The rows and the paused label, whose place in the strips follows the window's new width.
     if (Rescaled && FHelpRows[0] != nullptr) IgnoreFailure([&] { ScaleHelpRows(); });
+    return Rescaled;
 }
 
 bool TMagnifier::ScaleTo(int Dpi) {
@@ -257,12 +258,19 @@ bool TMagnifier::ScaleTo(int Dpi) {
 
 void TMagnifier::FollowPointer(TPoint P) {
     TRect R;
-    FitToMonitorAt(P, R);
-    // The magnifier goes to the pointer's monitor, then out of the pointer's way; each move keeps its
-    // size. Both can happen in one paint.
+    const bool Rescaled = FitToMonitorAt(P, R);
     forms::TForm& Magnifier = Must(FMagnifier, "magnifier");
-    if (const auto To = MonitorMoveTarget(R, Magnifier.Bounds(), P, FDisplay.TaskbarHeight()))
+    if (Rescaled) {
+        // Laid out for another scale, it grew or shrank where it stood: it is placed anew on the
+        // pointer's monitor for its new size, as a start there places it.
+        const TBounds Place = MagnifierPlacement(FTracking.Mode(), P, R, TSize{Magnifier.Width(), Magnifier.Height()},
+                                                 FDisplay.TaskbarHeight());
+        Magnifier.SetBounds(Place.Left, Place.Top, Place.Width, Place.Height);
+    } else if (const auto To = MonitorMoveTarget(R, Magnifier.Bounds(), P, FDisplay.TaskbarHeight())) {
+        // The magnifier goes to the pointer's monitor, then out of the pointer's way; each move keeps
+        // its size. Both can happen in one paint.
         Magnifier.SetBounds(To->X, To->Y, Magnifier.Width(), Magnifier.Height());
+    }
     if (const auto To = FlightTarget(R, Magnifier.Bounds(), P, FTracking.Mode(), FDisplay.TaskbarHeight()))
         Magnifier.SetBounds(To->X, To->Y, Magnifier.Width(), Magnifier.Height());
 }
