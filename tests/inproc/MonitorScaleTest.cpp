@@ -20,6 +20,7 @@
 #include "forms/Controls.h"
 #include "forms/Graphics.h"
 #include "forms/Screen.h"
+#include "forms/SystemLibrary.h"
 #include "magnifier/Magnifier.h"
 #include "tests/inproc/ControllerFixture.h"
 #include "tests/support/Cases.h"
@@ -320,14 +321,32 @@ TEST(MonitorScale, AChangeOfScaleWhileRunningIsFollowedAtTheNextRefresh) {
 // magnifier's window, have the layout (and with it the monitors' scales) read again at its next use.
 class MonitorScaleController : public ControllerTest {};
 
+// The main monitor's own scale as the system tells it (the screen's at sign-in where it does not): on
+// Windows it differs from the screen's figure once the user changed the scale without signing in again.
+int MainMonitorDpi() {
+    using TGetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    const HMODULE Shcore = forms::LoadSystemLibrary(L"shcore.dll");
+    UINT X = 0;
+    UINT Y = 0;
+    if (Shcore != nullptr) {
+        const auto Get =
+            reinterpret_cast<TGetDpiForMonitor>(reinterpret_cast<void*>(GetProcAddress(Shcore, "GetDpiForMonitor")));
+        if (Get == nullptr || FAILED(Get(MonitorFromPoint(POINT{100, 100}, MONITOR_DEFAULTTOPRIMARY), 0, &X, &Y)))
+            X = 0;
+        FreeLibrary(Shcore);
+    }
+    return X > 0 ? static_cast<int>(X) : ScreenDpi();
+}
+
 TEST_F(MonitorScaleController, TheScalesAreReadAgainAfterAChangeOfTheDisplay) {
     if (const std::string Other = OtherThanSessionScreen(); !Other.empty()) GTEST_SKIP() << Other;
     TMainForm& F = Start(Positions(2));
     ASSERT_TRUE(F.UiReady());
     EXPECT_TRUE(F.Display().MonitorDpisOffered()) << "GetDpiForMonitor from shcore.dll";
-    // One scale: every monitor has the screen's.
-    EXPECT_EQ(F.Display().DpiAt(100, 100), ScreenDpi());
-    EXPECT_EQ(F.Magnifier()->ScaleDpi(), ScreenDpi());
+    // The main monitor's own scale (under Wine, the screen's for every monitor).
+    const int Main = MainMonitorDpi();
+    EXPECT_EQ(F.Display().DpiAt(100, 100), Main);
+    EXPECT_EQ(F.Magnifier()->ScaleDpi(), Main);
     const struct {
         HWND Window;
         UINT Message;
@@ -341,7 +360,7 @@ TEST_F(MonitorScaleController, TheScalesAreReadAgainAfterAChangeOfTheDisplay) {
         RECT Suggested{0, 0, 100, 100};  // WM_DPICHANGED's suggested rectangle; the others take none
         const bool Dpi = S.Message == WM_DPICHANGED;
         SendMessageW(S.Window, S.Message, Dpi ? MAKEWPARAM(96, 96) : 0, Dpi ? reinterpret_cast<LPARAM>(&Suggested) : 0);
-        EXPECT_EQ(F.Display().DpiAt(100, 100), ScreenDpi());
+        EXPECT_EQ(F.Display().DpiAt(100, 100), Main);
         EXPECT_GT(forms::Screen.LayoutReads(), Before);
     }
 }
