@@ -323,14 +323,16 @@ class MonitorScaleController : public ControllerTest {};
 
 // The main monitor's own scale as the system tells it (the screen's at sign-in where it does not): on
 // Windows it differs from the screen's figure once the user changed the scale without signing in again.
-int MainMonitorDpi() {
+int MainMonitorDpi(bool& Offered) {
     using TGetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
     const HMODULE Shcore = forms::LoadSystemLibrary(L"shcore.dll");
     UINT X = 0;
     UINT Y = 0;
+    Offered = false;
     if (Shcore != nullptr) {
         const auto Get =
             reinterpret_cast<TGetDpiForMonitor>(reinterpret_cast<void*>(GetProcAddress(Shcore, "GetDpiForMonitor")));
+        Offered = Get != nullptr;
         if (Get == nullptr || FAILED(Get(MonitorFromPoint(POINT{100, 100}, MONITOR_DEFAULTTOPRIMARY), 0, &X, &Y)))
             X = 0;
         FreeLibrary(Shcore);
@@ -342,9 +344,11 @@ TEST_F(MonitorScaleController, TheScalesAreReadAgainAfterAChangeOfTheDisplay) {
     if (const std::string Other = OtherThanSessionScreen(); !Other.empty()) GTEST_SKIP() << Other;
     TMainForm& F = Start(Positions(2));
     ASSERT_TRUE(F.UiReady());
-    EXPECT_TRUE(F.Display().MonitorDpisOffered()) << "GetDpiForMonitor from shcore.dll";
-    // The main monitor's own scale (under Wine, the screen's for every monitor).
-    const int Main = MainMonitorDpi();
+    // The main monitor's own scale (under Wine, the screen's for every monitor; before Windows 8.1, the
+    // screen's figure at start).
+    bool Offered = false;
+    const int Main = MainMonitorDpi(Offered);
+    EXPECT_EQ(F.Display().MonitorDpisOffered(), Offered) << "GetDpiForMonitor from shcore.dll";
     EXPECT_EQ(F.Display().DpiAt(100, 100), Main);
     EXPECT_EQ(F.Magnifier()->ScaleDpi(), Main);
     const struct {
