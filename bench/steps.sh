@@ -29,14 +29,14 @@ step() {
     fi
 }
 
-# run_step NAME OUTPUT COMMAND [ARGS...]: a benchmark. Its output is shown as it comes and kept in
-# OUTPUT (without carriage returns); a failure is named with its log and recorded in
+# run_step NAME OUTPUT COMMAND [ARGS...]: a benchmark. Its output is shown line by line as it comes and
+# kept in OUTPUT (without carriage returns); a failure is named with its log and recorded in
 # bench_failed_steps, and the run goes on with the next benchmark.
 bench_failed_steps=()
 run_step() {
     local name=$1 file=$2 status=0
     shift 2
-    { "$@" 2>&1 | tr -d '\r' | tee "$file"; } || status=$?
+    { "$@" 2>&1 | sed -u 's/\r//g' | tee "$file"; } || status=$?
     if [ "$status" -ne 0 ]; then
         step_failed "$name" "$status" "$file"
         bench_failed_steps+=("$name")
