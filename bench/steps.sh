@@ -6,10 +6,16 @@
 #
 # followed by the last lines of its log, so that a failed run never ends on a bare make error.
 
-# step_failed NAME STATUS LOG: the line above and the log's tail, on the error stream.
+# step_failed NAME STATUS LOG: the line above, the log's first error lines (a parallel build writes
+# on after its first error) and its tail, on the error stream.
 step_failed() {
     echo "bench: $1 failed (exit $2), log: $3" >&2
     if [ -s "$3" ]; then
+        if grep -qE '(^|[ :])(error|Error|ERROR)[: ]' "$3"; then
+            echo "  first errors:" >&2
+            grep -m 10 -E '(^|[ :])(error|Error|ERROR)[: ]' "$3" | sed 's/^/    /' >&2
+        fi
+        echo "  last lines:" >&2
         tail -n "${TQ_BENCH_TAIL:-25}" "$3" | sed 's/^/    /' >&2
     fi
 }

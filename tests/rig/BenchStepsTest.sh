@@ -12,18 +12,24 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
-# A build step that fails: status 53 from a shell function, its log's tail on the error stream.
+# A build step that fails: status 53 from a shell function; its first error on the error stream, though
+# a parallel build wrote many lines after it, and its log's tail.
 output=$(bash -c '
     set -euo pipefail
     . "$1"
-    broken() { echo "compiling a.cpp"; echo "a.cpp:3: error: no such member"; return 53; }
+    broken() {
+        echo "compiling a.cpp"; echo "a.cpp:3: error: no such member"
+        for i in $(seq 40); do echo "compiling b$i.cpp"; done
+        return 53
+    }
     step "program build" "$2/logs/program-build.log" broken
     echo "not reached"' _ "$steps" "$work" 2>&1)
 status=$?
 [ "$status" = 53 ] || fail "a failed build step: exit $status, not 53"
 grep -qxF "bench: program build failed (exit 53), log: $work/logs/program-build.log" <<<"$output" ||
     fail "a failed build step is not named with its log: $output"
-grep -qF "a.cpp:3: error: no such member" <<<"$output" || fail "the log's tail is not shown: $output"
+grep -qF "a.cpp:3: error: no such member" <<<"$output" || fail "the first error is not shown: $output"
+grep -qF "compiling b40.cpp" <<<"$output" || fail "the log's tail is not shown: $output"
 grep -qF "not reached" <<<"$output" && fail "the script went on after a failed build step"
 
 # Inside a step errexit holds: the first failing command of a function fails the step.
