@@ -168,7 +168,7 @@ void Probe(benchmark::State& State) {
     const forms::TForm& Line = forms::Must(Form->Lines()->Horz(), "horizontal line");
     // A line of ours over whatever lies below it: nothing known of what is below.
     const TProbedLine Probed{Form->Lines()->HorzHandle(), Line.Bounds(), false, Line.Color(),
-                             Form->Lines()->CrossPos(), std::nullopt};
+                             Form->Lines()->CrossPos(),   std::nullopt};
     TCaptureProbe P;
     for (auto _ : State) {
         P.Restart();
