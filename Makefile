@@ -7,6 +7,7 @@
 #   build/windows         the program, the host stand-in and every test, for Windows (MinGW-w64 g++)
 #   build/clang-windows   the program and the host stand-in with clang, warnings as errors (no tests)
 #   build/lint            the clang build for Windows, configured only: clang-tidy's compile database
+#   build/bench           the benchmarks, natively and for Windows, with the program they measure
 
 NATIVE  := build/native
 WINDOWS := build/windows
@@ -18,7 +19,7 @@ SCENE   ?=
 RIG     := tools/rig
 
 .PHONY: all build build-native build-windows build-program build-clang configure-windows \
-        test test-native test-windows test-fuzz lint format run screenshots dist test-bundle bench fuzz clean
+        test test-native test-windows test-fuzz lint format run screenshots dist test-bundle bench build-bench fuzz clean
 
 all: build
 
@@ -101,9 +102,14 @@ test-bundle: build-windows
 	@$(RIG)/install-deps.sh run
 	@$(RIG)/test-bundle.sh $(WINDOWS) build/dist
 
+# The benchmarks: every program built (build-bench, what CI builds), then run under Wine in private
+# sessions, ending with one summary table. TQ_BENCH_BEFORE=<git revision> runs that commit's program
+# beside this one, in turns in the same session.
 bench:
-	@$(RIG)/install-deps.sh bench
 	@bench/run.sh
+
+build-bench:
+	@bench/build.sh
 
 clean:
 	rm -rf build

@@ -8,26 +8,46 @@
 # Settings (environment):
 #   TQ_BENCH_CPU_ROUNDS   rounds, default 3
 #   TQ_FLOOR_EXE          the floor program, default TQFloor.exe beside TQCrossHair.exe
+#   TQ_BACKDROP_EXE       the window under the pointer, default TQBackdrop.exe beside TQCrossHair.exe
+#   TQ_BENCH_BEFORE_EXE   another build of the program, measured in turns with this one
+#   TQ_BENCH_BEFORE_LABEL its name in the lines, default "before"
 #
-# Four programs take turns in every round, in a rotating order, each started afresh: the floor at its
+# The programs take turns in every round, in a rotating order, each started afresh: the floor at its
 # three levels (bench/floor/Floor.cpp: the 10 ms timer and the pointer read alone; plus the 10 Hz
-# capture of a 121 x 81 block shown enlarged twice; plus the two line windows) and TQCrossHair (zoom 2,
-# the 240 box, both lines, width 1, cursor on, square zoom). Each runs a still phase (the pointer
-# stands) and a moving phase (about 60 moves a second, drawn by one xdotool process, the same path for
-# every program). One line per measurement, then the medians over the rounds and the line
-#   TABLE cpu-floor idle <ratio> moving <ratio>
-# where a ratio is TQCrossHair's (program + Wine's server) over the full floor's (level 2), medians.
-# The machine may be shared: the programs alternate so that both see the same load.
+# capture of a 121 x 81 block shown enlarged twice; plus the two line windows), TQCrossHair (zoom 2,
+# the 240 box, both lines, width 1, cursor on, square zoom) and, when given, the other build of it.
+# Each runs a still phase (the pointer stands) and a moving phase (about 60 moves a second, drawn by
+# one xdotool process, the same path for every program). The pointer stands and moves over a window of
+# the benchmark (bench/floor/Backdrop.cpp, the whole monitor, below the programs' top-most windows), as
+# a user's pointer is always over some window: over a spot without a Wine window, Wine would tell the
+# programs of a move only about 100 ms late. One line per measurement, then the medians over the rounds
+# and for each build of the program the line
+#   TABLE cpu-floor <program> idle <ratio> moving <ratio>
+# where a ratio is the program's (program + Wine's server) over the full floor's (level 2), medians.
+# The machine may be shared: the programs alternate so that all see the same load.
 set -euo pipefail
 [ -n "${TQ_RIG_ACTIVE:-}" ] || { echo "cpu.sh: runs inside a rig session" >&2; exit 2; }
 exe=$1
 seconds=${2:-20}
 rounds=${TQ_BENCH_CPU_ROUNDS:-3}
 floor=${TQ_FLOOR_EXE:-$(dirname "$exe")/TQFloor.exe}
+backdrop_exe=${TQ_BACKDROP_EXE:-$(dirname "$exe")/TQBackdrop.exe}
+before_exe=${TQ_BENCH_BEFORE_EXE:-}
+before_label=${TQ_BENCH_BEFORE_LABEL:-before}
 [ -f "$floor" ] || { echo "cpu.sh: no floor program $floor" >&2; exit 2; }
+[ -f "$backdrop_exe" ] || { echo "cpu.sh: no backdrop program $backdrop_exe" >&2; exit 2; }
+[ -z "$before_exe" ] || [ -f "$before_exe" ] || { echo "cpu.sh: no program $before_exe" >&2; exit 2; }
 settle=4  # start-up and the first showing are not what is measured
 results=$(mktemp)
-trap 'rm -f "$results"' EXIT
+backdrop=""
+stop_backdrop() {
+    if [ -n "$backdrop" ]; then
+        kill "$backdrop" 2>/dev/null || true
+        timeout 10 tail --pid="$backdrop" -f /dev/null 2>/dev/null || kill -9 "$backdrop" 2>/dev/null || true
+    fi
+    backdrop=""
+}
+trap 'stop_backdrop; rm -f "$results"' EXIT
 
 # cpu_ns PID: the CPU time in nanoseconds that the threads of the process have used so far (0 once it
 # is gone), from the scheduler's own accounts.
@@ -90,11 +110,14 @@ run() {
         program)
             wine64 "$exe" x 2 1 255 2 1 1 0 0 &
             pid=$! ;;
+        before)
+            wine64 "$before_exe" x 2 1 255 2 1 1 0 0 &
+            pid=$! ;;
     esac
     sleep "$settle"
     phase "$name" still "$pid"
     phase "$name" moving "$pid"
-    if [ "$name" = program ]; then
+    if [ "$name" = program ] || [ "$name" = before ]; then
         # Starting the program again switches the running crosshair off.
         timeout 30 wine64 "$exe" >/dev/null 2>&1 || true
     else
@@ -103,15 +126,23 @@ run() {
     timeout 30 tail --pid="$pid" -f /dev/null || kill -9 "$pid" 2>/dev/null || true
 }
 
+# The window under the pointer, for the whole measurement.
+wine64 "$backdrop_exe" &
+backdrop=$!
+sleep 2
+
 programs=(floor0 floor1 floor2 program)
+[ -z "$before_exe" ] || programs+=(before)
 for ((round = 1; round <= rounds; round++)); do
     for ((k = 0; k < ${#programs[@]}; k++)); do
         run "${programs[$(((k + round - 1) % ${#programs[@]}))]}"
     done
 done
 
-# Medians over the rounds, and the ratio of the program to the full floor.
-awk -v rounds="$rounds" '
+stop_backdrop
+
+# Medians over the rounds, and the ratio of each build of the program to the full floor.
+awk -v rounds="$rounds" -v before="$([ -n "$before_exe" ] && echo "$before_label")" '
     function median(list,    n, a, i, j, t) {
         n = split(list, a, " ")
         for (i = 2; i <= n; ++i) for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
@@ -120,20 +151,22 @@ awk -v rounds="$rounds" '
     { key = $1 " " $2; prog[key] = prog[key] " " $4; ws[key] = ws[key] " " $5; xs[key] = xs[key] " " $6
       sum[key] = sum[key] " " ($4 + $5) }
     END {
-        split("floor0 floor1 floor2 program", names, " ")
+        count = split("floor0 floor1 floor2 program" (before != "" ? " before" : ""), names, " ")
         label["floor0"] = "floor: timer and pointer"; label["floor1"] = "floor: + capture, zoom, blit"
-        label["floor2"] = "floor: + two line windows"; label["program"] = "TQCrossHair"
+        label["floor2"] = "floor: + two line windows"; label["program"] = "TQCrossHair"; label["before"] = before
         printf "CPU medians of %d rounds, %% of one core (shared machine: compare within this run only)\n", rounds
         for (p = 1; p <= 2; ++p) {
             what = p == 1 ? "still" : "moving"
-            for (i = 1; i <= 4; ++i) {
+            for (i = 1; i <= count; ++i) {
                 key = names[i] " " what
                 m[key] = median(sum[key])
                 printf "CPU median %-6s %-30s program %5.2f   wineserver %5.2f   together %5.2f   X server %5.2f\n",
                        what, label[names[i]], median(prog[key]), median(ws[key]), m[key], median(xs[key])
             }
         }
-        idle = m["floor2 still"] > 0 ? m["program still"] / m["floor2 still"] : 0
-        moving = m["floor2 moving"] > 0 ? m["program moving"] / m["floor2 moving"] : 0
-        printf "TABLE cpu-floor idle %.2f moving %.2f\n", idle, moving
+        for (i = 4; i <= count; ++i) {
+            idle = m["floor2 still"] > 0 ? m[names[i] " still"] / m["floor2 still"] : 0
+            moving = m["floor2 moving"] > 0 ? m[names[i] " moving"] / m["floor2 moving"] : 0
+            printf "TABLE cpu-floor %s idle %.2f moving %.2f\n", label[names[i]], idle, moving
+        }
     }' "$results"

@@ -11,122 +11,74 @@
 #
 # Settings (environment):
 #   TQ_BENCH_WINE=0   native only
+#   TQ_BENCH_BEFORE=<git revision>   the program of that commit as well (built by bench/build.sh from
+#                     its files, in build/bench/before/): the CPU use, the lag and what a user waits for
+#                     are measured for both builds in turns in the same session, each row named by its
+#                     build (TQCrossHair, TQCrossHair@<revision>)
 #   TQ_BENCH_CPU_SECONDS   length of each CPU-use measurement, default 20
-#   TQ_BENCH_CPU_ROUNDS    rounds of the CPU-use measurement (program and floor alternately), default 3
+#   TQ_BENCH_CPU_ROUNDS    rounds of the CPU-use measurement (programs alternately), default 3
 #   JOBS              parallel build jobs, default 2
 #
-# Installs the Debian packages it needs when they are missing, through tools/rig/install-deps.sh bench.
-# For Windows, Google Benchmark and pixman are built from Debian's source packages (fetched once with a
-# private apt configuration in the build tree; the machine's own apt sources are only read). Every Wine
-# run is inside a rig session, which brings the rig's Wine environment (tools/rig/env.sh).
+# Everything is built first by bench/build.sh (make build-bench), which installs the Debian packages
+# it needs and builds Google Benchmark and pixman for Windows from Debian's source packages. Every Wine
+# run is inside a rig session, which brings the rig's Wine environment (tools/rig/env.sh). A step that
+# fails says "bench: <step> failed (exit N), log: <path>" with the log's tail; the other benchmarks still
+# run, the table is still printed, and the run ends with the failed steps named and a non-zero status.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/build/bench
-jobs=${JOBS:-2}
 wine=${TQ_BENCH_WINE:-1}
 flags=("$@")
 [ ${#flags[@]} -eq 0 ] && flags=(--benchmark_repetitions=3 --benchmark_min_time=0.2)
 mkdir -p "$out"
 rm -f "$out"/*.txt   # the summary reads only this run's outputs
+# shellcheck source=steps.sh
+. "$root/bench/steps.sh"
 
-# debian_source NAME: unpacks the upstream tarball of Debian's source package NAME into
-# $out/debian-sources/NAME (once) and prints that folder. The tarball is checked against the package's
-# .dsc, which apt checked against the signed index.
-debian_source() {
-    local name=$1 base=$out/debian-sources
-    local dest=$base/$name
-    if [ -f "$dest/.tq-ready" ]; then echo "$dest"; return 0; fi
-    mkdir -p "$base/sources.list.d" "$base/lists/partial" "$base/cache/archives/partial" "$base/files"
-    # The machine's Debian entries, as source entries.
-    rm -f "$base/sources.list.d/"*
-    local f
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$base/sources.list.d/$(basename "$f")"
-    done
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$f" ] && sed -n 's/^deb /deb-src /p' "$f" >"$base/sources.list.d/$(basename "$f").list"
-    done
-    local apt=(apt-get -q -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$base/sources.list.d"
-               -o "Dir::State::Lists=$base/lists" -o "Dir::Cache=$base/cache" -o "APT::Sandbox::User=$(id -un)")
-    if [ ! -f "$base/.updated" ]; then
-        "${apt[@]}" update >"$base/update.log" 2>&1 || true
-        touch "$base/.updated"
-    fi
-    # Only the tarballs are needed; a missing Debian diff does not matter.
-    (cd "$base/files" && "${apt[@]}" source --download-only "$name" >"$base/$name.log" 2>&1) || true
-    local dsc
-    dsc=$(ls "$base/files/${name}"_*.dsc 2>/dev/null | sort | tail -n 1)
-    [ -n "$dsc" ] || { echo "bench: no Debian source package $name (see $base/$name.log)" >&2; return 1; }
-    local sum file
-    read -r sum _ file < <(sed -n '/^Checksums-Sha256:/,/^[^ ]/p' "$dsc" | grep -E '\.orig\.tar\.' | head -n 1)
-    [ -n "${file:-}" ] && [ -f "$base/files/$file" ] || { echo "bench: $name: no upstream tarball" >&2; return 1; }
-    echo "$sum  $base/files/$file" | sha256sum -c --quiet - >&2 || return 1
-    rm -rf "$dest" && mkdir -p "$dest"
-    tar -xf "$base/files/$file" -C "$dest" --strip-components=1
-    touch "$dest/.tq-ready"
-    echo "$dest"
+"$root/bench/build.sh"
+
+# session RIG_DIR SECONDS COMMAND...: the command in a private rig session, bounded.
+session() {
+    local rig=$1 seconds=$2
+    shift 2
+    TQ_RIG_DIR="$rig" "$root/tools/rig/session.sh" timeout --kill-after=10 "$seconds" "$@"
 }
 
 # ---- native
-"$root/tools/rig/install-deps.sh" bench
-cmake -S "$root/bench" -B "$out/native" -DCMAKE_BUILD_TYPE=Release >"$out/native-configure.log" 2>&1 || {
-    cat "$out/native-configure.log" >&2; exit 1; }
-cmake --build "$out/native" -j"$jobs" --target SmoothResizeBench >"$out/native-build.log" 2>&1 || {
-    cat "$out/native-build.log" >&2; exit 1; }
 echo "== native" >&2
-"$out/native/SmoothResizeBench" --tq_label=native --benchmark_color=false "${flags[@]}" | tee "$out/native.txt"
+run_step "native resize" "$out/native.txt" \
+    "$out/native/SmoothResizeBench" --tq_label=native --benchmark_color=false "${flags[@]}"
 
 # ---- Windows, under Wine
 wine_note=""
 if [ "$wine" = 1 ]; then
-    if benchmark_src=$(debian_source benchmark) && pixman_src=$(debian_source pixman); then
-        pixman_root=$out/pixman-mingw
-        if [ ! -f "$pixman_root/lib/libpixman-1.a" ]; then
-            echo "bench: building pixman for MinGW (once)" >&2
-            rm -rf "$out/pixman-build" && mkdir -p "$out/pixman-build"
-            (cd "$out/pixman-build" &&
-             "$pixman_src/configure" --host=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix \
-                 --prefix="$pixman_root" --disable-shared --enable-static --disable-gtk --disable-libpng \
-                 --disable-openmp &&
-             make -j"$jobs" -C pixman && make -C pixman install) >"$out/pixman-build.log" 2>&1 || {
-                cat "$out/pixman-build.log" >&2; exit 1; }
-        fi
-        cmake -S "$root/bench" -B "$out/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-            -DCMAKE_BUILD_TYPE=Release -DTQ_BENCHMARK_SOURCE="$benchmark_src" -DTQ_PIXMAN_ROOT="$pixman_root" \
-            >"$out/windows-configure.log" 2>&1 || { cat "$out/windows-configure.log" >&2; exit 1; }
-        cmake --build "$out/windows" -j"$jobs" --target SmoothResizeBench >"$out/windows-build.log" 2>&1 || {
-            cat "$out/windows-build.log" >&2; exit 1; }
-        echo "== wine" >&2
-        TQ_RIG_DIR="$out/windows/rig" "$root/tools/rig/session.sh" \
-            timeout --kill-after=10 900 wine64 "$out/windows/SmoothResizeBench.exe" --tq_label=wine \
-            --benchmark_color=false "${flags[@]}" | tr -d '\r' | tee "$out/wine.txt"
-
-        # The program's own paths in process under Wine: the tracking timer's tick and the zoom box
-        # paint beside the screen capture alone (bench/wine/*.cpp); then its CPU use as a whole.
-        cmake -S "$root" -B "$out/program" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-            -DCMAKE_BUILD_TYPE=Release -DTQ_BENCHMARK_SOURCE="$benchmark_src" \
-            >"$out/program-configure.log" 2>&1 || { cat "$out/program-configure.log" >&2; exit 1; }
-        cmake --build "$out/program" -j"$jobs" --target wine_bench TQCrossHair TQFloor TQLatency \
-            TQHost TQBare TQStalls >"$out/program-build.log" 2>&1 || {
-            cat "$out/program-build.log" >&2; exit 1; }
-        echo "== wine, in process: tick and paint" >&2
-        TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
-            timeout --kill-after=10 900 wine64 "$out/program/wine_bench.exe" --benchmark_color=false \
-            "${flags[@]}" | tr -d '\r' | tee "$out/wine-program.txt"
-        echo "== wine, the whole program's CPU use beside the floor of its design" >&2
-        TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
-            timeout --kill-after=10 2400 "$root/bench/cpu.sh" "$out/program/TQCrossHair.exe" "${TQ_BENCH_CPU_SECONDS:-20}" |
-            tee "$out/cpu.txt"
-        echo "== wine, the lines' lag behind the pointer beside the floor's" >&2
-        TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
-            timeout --kill-after=10 600 wine64 "$out/program/TQLatency.exe" | tr -d '\r' | tee "$out/latency.txt"
-        echo "== wine, what a user waits for: the start, the lines after a mode key, Esc with a hung host" >&2
-        TQ_RIG_DIR="$out/program/rig" "$root/tools/rig/session.sh" \
-            timeout --kill-after=10 600 wine64 "$out/program/TQStalls.exe" | tr -d '\r' | tee "$out/stalls.txt"
-    else
-        wine_note="(no Wine run: Debian's source packages of Google Benchmark or pixman could not be had)"
+    program=$out/program
+    # The other build, when asked for: its rows are named by its revision.
+    before_args=()
+    before_env=()
+    if [ -f "$program/before/TQCrossHair.exe" ]; then
+        label="TQCrossHair@$(cat "$program/before/revision")"
+        before_args=("$label=before\\TQCrossHair.exe")
+        before_env=(TQ_BENCH_BEFORE_EXE="$program/before/TQCrossHair.exe" TQ_BENCH_BEFORE_LABEL="$label")
     fi
+    echo "== wine" >&2
+    run_step "Wine resize" "$out/wine.txt" session "$out/windows/rig" 900 \
+        wine64 "$out/windows/SmoothResizeBench.exe" --tq_label=wine --benchmark_color=false "${flags[@]}"
+    # The program's own paths in process under Wine: the tracking timer's tick and the zoom box paint
+    # beside the screen capture alone (bench/wine/*.cpp); then its CPU use as a whole.
+    echo "== wine, in process: tick and paint" >&2
+    run_step "in-process tick and paint" "$out/wine-program.txt" session "$program/rig" 900 \
+        wine64 "$program/wine_bench.exe" --benchmark_color=false "${flags[@]}"
+    echo "== wine, the whole program's CPU use beside the floor of its design" >&2
+    run_step "CPU use" "$out/cpu.txt" session "$program/rig" 3600 \
+        env "${before_env[@]}" "$root/bench/cpu.sh" "$program/TQCrossHair.exe" "${TQ_BENCH_CPU_SECONDS:-20}"
+    echo "== wine, the lines' lag behind the pointer beside the floor's" >&2
+    run_step "lag behind the pointer" "$out/latency.txt" session "$program/rig" 900 \
+        "$root/bench/latency.sh" "$program/TQLatency.exe" "${before_args[@]}"
+    echo "== wine, what a user waits for: the start, the lines after a mode key, Esc with a hung host" >&2
+    run_step "what a user waits for" "$out/stalls.txt" session "$program/rig" 900 \
+        wine64 "$program/TQStalls.exe" "${before_args[@]}"
 else
     wine_note="(no Wine run: TQ_BENCH_WINE=0)"
 fi
@@ -135,3 +87,7 @@ fi
 echo
 "$root/bench/summary.sh" "$out"
 [ -z "$wine_note" ] || echo "$wine_note"
+if [ ${#bench_failed_steps[@]} -gt 0 ]; then
+    printf 'bench: failed: %s\n' "${bench_failed_steps[@]}" >&2
+    exit 1
+fi

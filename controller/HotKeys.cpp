@@ -134,6 +134,17 @@ void TMainForm::WMHotKey(WPARAM, LPARAM lParam) {
 
 void TMainForm::SetMode(int Mode) {
     if (!SetModeApplies(Mode, FMode, FUiReady)) return;
+    // A mode change ends a pause, and the lines go to the pointer, read now, before the magnifier is laid
+    // out for the new mode, and again before the new layout's paint, the longest step: the change takes
+    // milliseconds (tens on a busy machine), and the lines never wait behind it for the next tick. A
+    // failure there stops nothing else.
+    const auto LinesToPointer = [this] {
+        IgnoreFailure([&] {
+            TPoint P;
+            if (FLines != nullptr && FLines->Shown() && FDisplay.GetCursorPoint(P)) FLines->MoveTo(P);
+        });
+    };
+    LinesToPointer();
     IgnoreFailure([&] {
         // The magnifier's re-layout for the new mode (the bar, the label, its size and place, the help
         // rows) is one layout batch: its windows are moved and shown once each, and it is painted once,
@@ -144,6 +155,7 @@ void TMainForm::SetMode(int Mode) {
         FMode = Mode;
         PlaceMagnifier(true);
         UpdateHelpRows();
+        LinesToPointer();
         Layout.Apply();
         // Last, so that the host hears of the change once the magnifier shows it; handed to the sender
         // thread, so a hung host does not stop the crosshair.

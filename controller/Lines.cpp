@@ -144,6 +144,15 @@ std::unique_ptr<forms::TForm> TLines::CreateLineWindow(bool Vertical) {
     return Line;
 }
 
+void TLines::MoveTo(TPoint P) {
+    TRect R;
+    FDisplay.MonitorRectAt(P.X, P.Y, R);
+    FCrossPos = P;
+    const TLineBounds Lines = LineBounds(R, FCrossPos, FLineWidth);
+    PlaceLine(forms::Must(FHorzLine, "horizontal line"), Lines.Horz, false);
+    PlaceLine(forms::Must(FVertLine, "vertical line"), Lines.Vert, false);
+}
+
 void TLines::Tick(TPoint P, bool Forced, int Mode, bool Paused, TTickTargets& Targets) {
     FTickCount = NextTickCount(FTickCount);
 

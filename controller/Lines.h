@@ -59,6 +59,9 @@ public:
     // cannot report it). A refresh raises the windows of the mode, places the lines, and has Targets
     // write the readout and paint; a failing step ends the tick there, and reaches the caller.
     void Tick(TPoint P, bool Forced, int Mode, bool Paused, TTickTargets& Targets);
+    // Both lines (shown or hidden) go to P at once, without a raise: a mode change sends them ahead of
+    // the magnifier's re-layout. The next tick still refreshes for the move (raise, readout, paint).
+    void MoveTo(TPoint P);
     // The count starts again, as after a tick that refreshed a still pointer.
     void RestartCount() { FTickCount = 0; }
 

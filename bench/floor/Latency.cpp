@@ -1,19 +1,34 @@
 // How long the crosshair lags behind the pointer, measured from another process as a user would see
-// it: the pointer is moved (SetCursorPos) and the time is taken until both line windows stand at the
-// new point, and until the magnifier's coordinate readout shows a new picture. Beside it the same for
-// the floor program (TQFloor.exe 2: the design with nothing else), in the same run, alternately.
+// it: the pointer is moved and the time is taken until both line windows stand at the new point, and
+// until the magnifier's coordinate readout shows a new picture. The pointer is moved three ways, in
+// turns: by SendInput (as a mouse does), by SetCursorPos (as a program does) and by the X server
+// (xdotool, one long-lived process reading its commands from a pipe, as the X side of a remote or
+// virtual desktop does). Every move lands on a window of the benchmark's own, which covers the
+// monitor below the crosshair's top-most windows and is the foreground window: a user's pointer is
+// always over some window, and Wine tells a program of a move onto a spot without a window of its own
+// only late. Beside the crosshair the same for the floor program (TQFloor.exe 2: the design with
+// nothing else), in the same run, in turns; and any other build of the crosshair named on the command
+// line, in turns with this one.
 //
-//   TQLatency.exe [MOVES] [ROUNDS]     MOVES per program and round (default 150), ROUNDS default 2
+//   TQLatency.exe [MOVES] [ROUNDS] [--x-mover PATH] [LABEL=PROGRAM]...
 //
-// Runs inside the rig's session (bench/run.sh); TQCrossHair.exe and TQFloor.exe are looked for in its
-// own folder. Prints one line per program and then
-//   TABLE latency lines p50 <ms> p99 <ms> floor-p99 <ms>
-//   TABLE latency readout p50 <ms> p99 <ms>
+//   MOVES     moves per program, round and kind of move (default 60); ROUNDS default 2
+//   PATH      a pipe that an `xdotool -` reads (bench/latency.sh makes it); without it no X moves
+//   LABEL=PROGRAM   another build of the crosshair, relative to this program's folder
+//                   (TQCrossHair@cffd5ee=before\TQCrossHair.exe); TQCrossHair=TQCrossHair.exe always
+//
+// Runs inside the rig's session (bench/run.sh through bench/latency.sh); TQCrossHair.exe and TQFloor.exe
+// are looked for in its own folder. Prints one line per program and kind of move, then
+//   TABLE latency <program> <sendinput|setcursorpos|xdotool> p50 <ms> p99 <ms>
+//   TABLE latency <program> readout p50 <ms> p99 <ms>
+// for each program (the floor's as "floor", without a readout).
 
 #include <windows.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,25 +139,125 @@ private:
     uint32_t* FBits = nullptr;
 };
 
+// The ways a move is made.
+enum class TMover { SendInput, SetCursorPos, X };
+constexpr std::array<TMover, 3> kMovers{TMover::SendInput, TMover::SetCursorPos, TMover::X};
+constexpr std::array<const char*, 3> kMoverNames{"sendinput", "setcursorpos", "xdotool"};
+
 struct TSamples {
-    std::vector<double> Lines;
+    std::array<std::vector<double>, 3> Lines;  // by mover
     std::vector<double> Readout;
 };
+
+// A program measured: the floor, or a build of the crosshair.
+struct TProgram {
+    std::string Label;
+    std::wstring Exe;
+    bool Floor = false;
+    TSamples Samples;
+};
+
+// The benchmark's own window under every move: the whole primary monitor, below the top-most windows
+// of the programs measured, the foreground window. Its messages are handled while the benchmark
+// waits (Pump), so that the X server's moves over it reach Wine at once.
+LRESULT CALLBACK BackdropProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(Wnd, Msg, wParam, lParam);
+}
+
+HWND MakeBackdrop() {
+    WNDCLASSW Class{};
+    Class.lpfnWndProc = BackdropProc;
+    Class.hInstance = GetModuleHandleW(nullptr);
+    Class.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    Class.lpszClassName = L"TQLatencyBackdrop";
+    if (RegisterClassW(&Class) == 0) return nullptr;
+    const HWND Wnd = CreateWindowExW(0, Class.lpszClassName, L"TQLatency", WS_POPUP | WS_VISIBLE, 0, 0,
+                                     GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                                     Class.hInstance, nullptr);
+    if (Wnd != nullptr) {
+        SetForegroundWindow(Wnd);
+        UpdateWindow(Wnd);
+    }
+    return Wnd;
+}
+
+// Handles the thread's messages for up to Ms milliseconds.
+void Pump(DWORD Ms) {
+    MSG Msg;
+    while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, Ms, QS_ALLINPUT);
+    while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
+}
+
+void Wait(DWORD Ms) {
+    const double End = NowMs() + Ms;
+    for (double Now = NowMs(); Now < End; Now = NowMs()) Pump(static_cast<DWORD>(End - Now) + 1);
+}
+
+// The X server's pointer, moved by an `xdotool -` that reads its commands from a pipe.
+class TXMover {
+public:
+    explicit TXMover(const std::string& Path) {
+        if (Path.empty()) return;
+        FPipe = CreateFileA(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+    }
+    ~TXMover() {
+        if (Valid()) CloseHandle(FPipe);
+    }
+    TXMover(const TXMover&) = delete;
+    TXMover& operator=(const TXMover&) = delete;
+    bool Valid() const { return FPipe != INVALID_HANDLE_VALUE; }
+    bool MoveTo(POINT P) {
+        char Line[64];
+        const int N = std::snprintf(Line, sizeof Line, "mousemove %ld %ld\n", P.x, P.y);
+        DWORD Written = 0;
+        return Valid() && WriteFile(FPipe, Line, static_cast<DWORD>(N), &Written, nullptr) && Written == DWORD(N);
+    }
+
+private:
+    HANDLE FPipe = INVALID_HANDLE_VALUE;
+};
+
+// A move by SendInput in absolute coordinates of the primary monitor: the coordinate that the system's
+// scaling (x * width / 65536) brings back to the pixel.
+void SendMove(POINT P) {
+    const LONG Width = GetSystemMetrics(SM_CXSCREEN), Height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT In{};
+    In.type = INPUT_MOUSE;
+    In.mi.dx = static_cast<LONG>((static_cast<LONGLONG>(P.x) * 65536 + Width - 1) / Width);
+    In.mi.dy = static_cast<LONG>((static_cast<LONGLONG>(P.y) * 65536 + Height - 1) / Height);
+    In.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &In, sizeof In);
+}
 
 // The I-th point of the walk: both coordinates change at every move, and the walk stays in the top
 // left of the screen, well away from the magnifier in the bottom-right corner.
 POINT WalkPoint(int I) { return POINT{300 + (I * 137) % 900, 250 + (I * 89) % 450}; }
 
-void Measure(const TTarget& T, int Moves, int FirstPoint, TSamples& Out) {
+void Measure(const TTarget& T, int Moves, int FirstPoint, TXMover& X, TSamples& Out) {
     TScreenPatch Bar(T.Readout);
     srand(12345 + FirstPoint);
-    for (int I = 0; I < Moves; ++I) {
+    for (int I = 0; I < Moves * static_cast<int>(kMovers.size()); ++I) {
+        const size_t Kind = static_cast<size_t>(I) % kMovers.size();
+        const TMover Mover = kMovers[Kind];
+        if (Mover == TMover::X && !X.Valid()) continue;
         const POINT P = WalkPoint(FirstPoint + I);
         // Let the last move settle, and come at a different time within the 10 ms tick each time.
-        Sleep(30 + rand() % 10);
+        Wait(30 + rand() % 10);
         const std::vector<uint32_t> Before = Bar.Read();
         const double Start = NowMs();
-        SetCursorPos(P.x, P.y);
+        switch (Mover) {
+            case TMover::SendInput:
+                SendMove(P);
+                break;
+            case TMover::SetCursorPos:
+                SetCursorPos(P.x, P.y);
+                break;
+            case TMover::X:
+                X.MoveTo(P);
+                break;
+        }
         double LinesAt = -1, ReadoutAt = Bar.Valid() ? -1 : 0;
         while (LinesAt < 0 || ReadoutAt < 0) {
             const double Now = NowMs() - Start;
@@ -153,59 +268,100 @@ void Measure(const TTarget& T, int Moves, int FirstPoint, TSamples& Out) {
             }
             if (LinesAt < 0 && WindowRect(T.Horz).top == P.y && WindowRect(T.Vert).left == P.x) LinesAt = Now;
             if (ReadoutAt < 0 && Bar.Read() != Before) ReadoutAt = NowMs() - Start;
-            Sleep(1);
+            Pump(1);
         }
-        Out.Lines.push_back(LinesAt);
+        Out.Lines[Kind].push_back(LinesAt);
         if (Bar.Valid()) Out.Readout.push_back(ReadoutAt);
     }
+}
+
+// One round of one program: started, measured, ended. False when it did not show its lines.
+bool RunRound(TProgram& Program, int Moves, int FirstPoint, TXMover& X) {
+    TChild Child(Program.Exe, Program.Floor ? L"2" : kCrossHairArgs);
+    TTarget T;
+    const bool Shown = Child.Started() && FindTarget(Child, !Program.Floor, T);
+    if (Shown) Measure(T, Moves, FirstPoint, X, Program.Samples);
+    if (Program.Floor) {
+        QuitFloor(Child.Pid());
+    } else {
+        QuitCrossHair();
+    }
+    if (!Shown) std::fprintf(stderr, "latency: %s did not show its lines\n", Program.Label.c_str());
+    return Shown;
+}
+
+void Report(const TProgram& Program) {
+    for (size_t K = 0; K < kMovers.size(); ++K) {
+        const std::vector<double>& V = Program.Samples.Lines[K];
+        if (V.empty()) continue;
+        std::printf("LATENCY %-20s %-12s lines   p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms  (%zu moves)\n",
+                    Program.Label.c_str(), kMoverNames[K], Percentile(V, 0.5), Percentile(V, 0.9), Percentile(V, 0.99),
+                    Percentile(V, 1.0), V.size());
+    }
+    const std::vector<double>& R = Program.Samples.Readout;
+    if (!R.empty())
+        std::printf("LATENCY %-20s %-12s readout p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms\n",
+                    Program.Label.c_str(), "all", Percentile(R, 0.5), Percentile(R, 0.9), Percentile(R, 0.99),
+                    Percentile(R, 1.0));
+}
+
+void Table(const TProgram& Program) {
+    for (size_t K = 0; K < kMovers.size(); ++K) {
+        const std::vector<double>& V = Program.Samples.Lines[K];
+        if (V.empty()) continue;
+        std::printf("TABLE latency %s %s p50 %.1f p99 %.1f\n", Program.Label.c_str(), kMoverNames[K],
+                    Percentile(V, 0.5), Percentile(V, 0.99));
+    }
+    const std::vector<double>& R = Program.Samples.Readout;
+    if (!R.empty())
+        std::printf("TABLE latency %s readout p50 %.1f p99 %.1f\n", Program.Label.c_str(), Percentile(R, 0.5),
+                    Percentile(R, 0.99));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int Moves = argc > 1 ? std::max(10, atoi(argv[1])) : 150;
-    const int Rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 2;
-    SetCursorPos(WalkPoint(0).x, WalkPoint(0).y);
-    TSamples CrossHair, Floor;
-    int Point = 1;
-    for (int Round = 0; Round < Rounds; ++Round) {
-        {
-            TChild Child(L"TQFloor.exe", L"2");
-            TTarget T;
-            if (!Child.Started() || !FindTarget(Child, false, T)) {
-                std::fprintf(stderr, "latency: the floor program did not show its lines\n");
-                QuitFloor(Child.Pid());
-                return 1;
-            }
-            Measure(T, Moves, Point, Floor);
-            QuitFloor(Child.Pid());
+    std::vector<int> Numbers;
+    std::string XPipe;
+    std::vector<TProgram> Programs;
+    Programs.push_back(TProgram{"floor", L"TQFloor.exe", true, {}});
+    Programs.push_back(TProgram{"TQCrossHair", L"TQCrossHair.exe", false, {}});
+    for (int I = 1; I < argc; ++I) {
+        const std::string Arg = argv[I];
+        const size_t Equals = Arg.find('=');
+        if (Arg == "--x-mover" && I + 1 < argc) {
+            XPipe = argv[++I];
+        } else if (Equals != std::string::npos) {
+            const std::string Exe = Arg.substr(Equals + 1);
+            Programs.push_back(TProgram{Arg.substr(0, Equals), std::wstring(Exe.begin(), Exe.end()), false, {}});
+        } else {
+            Numbers.push_back(atoi(argv[I]));
         }
-        {
-            TChild Child(L"TQCrossHair.exe", kCrossHairArgs);
-            TTarget T;
-            if (!Child.Started() || !FindTarget(Child, true, T)) {
-                std::fprintf(stderr, "latency: TQCrossHair did not show its lines and readout\n");
-                QuitCrossHair();
-                return 1;
-            }
-            Measure(T, Moves, Point, CrossHair);
-            QuitCrossHair();
-        }
-        Point += Moves;
     }
-    std::printf("LATENCY %-12s lines   p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms  (%zu moves)\n",
-                "TQCrossHair", Percentile(CrossHair.Lines, 0.5), Percentile(CrossHair.Lines, 0.9),
-                Percentile(CrossHair.Lines, 0.99), Percentile(CrossHair.Lines, 1.0), CrossHair.Lines.size());
-    std::printf("LATENCY %-12s readout p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms\n", "TQCrossHair",
-                Percentile(CrossHair.Readout, 0.5), Percentile(CrossHair.Readout, 0.9),
-                Percentile(CrossHair.Readout, 0.99), Percentile(CrossHair.Readout, 1.0));
-    std::printf("LATENCY %-12s lines   p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms  (%zu moves)\n", "floor",
-                Percentile(Floor.Lines, 0.5), Percentile(Floor.Lines, 0.9), Percentile(Floor.Lines, 0.99),
-                Percentile(Floor.Lines, 1.0), Floor.Lines.size());
-    std::printf("TABLE latency lines p50 %.1f p99 %.1f floor-p99 %.1f\n", Percentile(CrossHair.Lines, 0.5),
-                Percentile(CrossHair.Lines, 0.99), Percentile(Floor.Lines, 0.99));
-    std::printf("TABLE latency readout p50 %.1f p99 %.1f\n", Percentile(CrossHair.Readout, 0.5),
-                Percentile(CrossHair.Readout, 0.99));
+    const int Moves = Numbers.size() > 0 ? std::max(10, Numbers[0]) : 60;
+    const int Rounds = Numbers.size() > 1 ? std::max(1, Numbers[1]) : 2;
+    TXMover X(XPipe);
+    if (!XPipe.empty() && !X.Valid()) {
+        std::fprintf(stderr, "latency: cannot write to the X mover's pipe %s\n", XPipe.c_str());
+        return 1;
+    }
+    if (MakeBackdrop() == nullptr) {
+        std::fprintf(stderr, "latency: no window of its own to move the pointer over\n");
+        return 1;
+    }
+    Wait(300);
+    SetCursorPos(WalkPoint(0).x, WalkPoint(0).y);
+    int Point = 1;
+    bool Ok = true;
+    for (int Round = 0; Round < Rounds && Ok; ++Round) {
+        // Each round in another order, so that no program always follows the same one.
+        for (size_t K = 0; K < Programs.size() && Ok; ++K)
+            Ok = RunRound(Programs[(K + static_cast<size_t>(Round)) % Programs.size()], Moves, Point, X);
+        Point += Moves * static_cast<int>(kMovers.size());
+    }
+    if (!Ok) return 1;
+    for (const TProgram& Program : Programs) Report(Program);
+    for (const TProgram& Program : Programs) Table(Program);
     std::fflush(stdout);
     return 0;
 }

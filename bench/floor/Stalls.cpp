@@ -11,19 +11,23 @@
 //                 Esc: until no window of the crosshair shows on the screen, until another program can
 //                 register Esc, and until the process has ended; the medians of a few rounds.
 //
-//   TQStalls.exe [startup] [mode-change] [esc-hung]      (none: all three)
+//   TQStalls.exe [startup] [mode-change] [esc-hung] [LABEL=PROGRAM]...      (no section: all three)
+//
+//   LABEL=PROGRAM   another build of the crosshair, relative to this program's folder
+//                   (TQCrossHair@cffd5ee=before\TQCrossHair.exe), measured in turns with this one
+//                   (TQCrossHair=TQCrossHair.exe always): the starts, the keys and the rounds alternate
 //
 // Runs inside the rig's session (bench/run.sh); TQCrossHair.exe, TQBare.exe, TQFloor.exe and TQHost.exe
-// are looked for in its own folder. Prints its figures and one line each:
-//   TABLE startup crosshair <ms> bare <ms>
-//   TABLE mode-change lines-still p50 <ms> p99 <ms> floor-p99 <ms>
-//   TABLE esc-hung gone <ms> hotkeys-free <ms> ended <ms>
+// are looked for in its own folder. Prints its figures and one line each per build:
+//   TABLE startup <program> crosshair <ms> bare <ms>
+//   TABLE mode-change <program> lines-still p50 <ms> p99 <ms> floor-p99 <ms>
+//   TABLE esc-hung <program> gone <ms> hotkeys-free <ms> ended <ms>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,12 @@ constexpr double kGiveUpMs = 2000;
 constexpr wchar_t kCrossHairArgs[] = L"x 2 1 255 2 1 1 0 0";  // zoom 2, 240 box, both lines, cursor on
 constexpr UINT kCtrlShift = MOD_CONTROL | MOD_SHIFT;
 constexpr POINT kStartPointer{600, 400};
+
+// A build of the crosshair: its name in the lines and its path from this program's folder.
+struct TBuild {
+    std::string Label;
+    std::wstring Exe;
+};
 
 void Print(const char* Format, double A = 0, double B = 0, double C = 0, double D = 0) {
     std::printf(Format, A, B, C, D);
@@ -92,26 +102,37 @@ double OneStart(const wchar_t* Program, const wchar_t* Args, bool CrossHair) {
     return Ms;
 }
 
-bool Startup() {
+bool Startup(const std::vector<TBuild>& Builds) {
     constexpr int kStarts = 7;
-    std::vector<double> CrossHair, Bare;
+    std::vector<std::vector<double>> CrossHair(Builds.size());
+    std::vector<double> Bare;
     for (int I = 0; I < kStarts; ++I) {
         const double B = OneStart(L"TQBare.exe", L"", false);
-        const double C = OneStart(L"TQCrossHair.exe", kCrossHairArgs, true);
-        if (B < 0 || C < 0) {
-            std::fprintf(stderr, "startup: %s did not show its lines and box in time\n",
-                         B < 0 ? "TQBare" : "TQCrossHair");
+        if (B < 0) {
+            std::fprintf(stderr, "startup: TQBare did not show its lines and box in time\n");
             return false;
         }
         Bare.push_back(B);
-        CrossHair.push_back(C);
-        Print("STARTUP start %.0f: TQCrossHair %.1f ms, bare %.1f ms\n", I + 1, C, B);
+        for (size_t K = 0; K < Builds.size(); ++K) {
+            const double C = OneStart(Builds[K].Exe.c_str(), kCrossHairArgs, true);
+            if (C < 0) {
+                std::fprintf(stderr, "startup: %s did not show its lines and box in time\n", Builds[K].Label.c_str());
+                return false;
+            }
+            CrossHair[K].push_back(C);
+            std::printf("STARTUP start %d: %s %.1f ms, bare %.1f ms\n", I + 1, Builds[K].Label.c_str(), C, B);
+        }
+        std::fflush(stdout);
     }
-    Print("STARTUP TQCrossHair median %.1f ms  min %.1f ms  max %.1f ms\n", Percentile(CrossHair, 0.5),
-          Percentile(CrossHair, 0), Percentile(CrossHair, 1));
-    Print("STARTUP bare        median %.1f ms  min %.1f ms  max %.1f ms\n", Percentile(Bare, 0.5), Percentile(Bare, 0),
-          Percentile(Bare, 1));
-    Print("TABLE startup crosshair %.1f bare %.1f\n", Percentile(CrossHair, 0.5), Percentile(Bare, 0.5));
+    for (size_t K = 0; K < Builds.size(); ++K)
+        std::printf("STARTUP %-20s median %.1f ms  min %.1f ms  max %.1f ms\n", Builds[K].Label.c_str(),
+                    Percentile(CrossHair[K], 0.5), Percentile(CrossHair[K], 0), Percentile(CrossHair[K], 1));
+    Print("STARTUP bare                 median %.1f ms  min %.1f ms  max %.1f ms\n", Percentile(Bare, 0.5),
+          Percentile(Bare, 0), Percentile(Bare, 1));
+    for (size_t K = 0; K < Builds.size(); ++K)
+        std::printf("TABLE startup %s crosshair %.1f bare %.1f\n", Builds[K].Label.c_str(),
+                    Percentile(CrossHair[K], 0.5), Percentile(Bare, 0.5));
+    std::fflush(stdout);
     return true;
 }
 
@@ -158,28 +179,39 @@ void Follow(const TChild& Child, HWND Horz, int Count, bool WithKeys, std::vecto
     }
 }
 
-bool ModeChange() {
-    constexpr int kKeys = 40;
-    std::vector<double> Still, Floor, Moves;
-    int NotTaken = 0;
+// One build's keys: Count keys, each followed by a move, after as many plain moves. False when it did
+// not start.
+bool KeysOf(const TBuild& Build, int Count, std::vector<double>& Still, std::vector<double>& Moves, int& NotTaken) {
     SetCursorPos(WalkPoint(0).x, WalkPoint(0).y);
-    {
-        THost Host(L"");
-        if (!Host.Ready()) {
-            std::fprintf(stderr, "mode-change: the host stand-in did not start\n");
-            return false;
-        }
-        TChild Child(L"TQCrossHair.exe", kCrossHairArgs);
-        TCrosshairView V;
-        if (!Child.Started() || !Shown(Child, V)) {
-            std::fprintf(stderr, "mode-change: TQCrossHair did not show its lines\n");
-            QuitCrossHair();
-            return false;
-        }
-        Sleep(500);
-        Follow(Child, V.Horz, kKeys, false, Moves, NotTaken);
-        Follow(Child, V.Horz, kKeys, true, Still, NotTaken);
+    THost Host(L"");
+    if (!Host.Ready()) {
+        std::fprintf(stderr, "mode-change: the host stand-in did not start\n");
+        return false;
+    }
+    TChild Child(Build.Exe, kCrossHairArgs);
+    TCrosshairView V;
+    if (!Child.Started() || !Shown(Child, V)) {
+        std::fprintf(stderr, "mode-change: %s did not show its lines\n", Build.Label.c_str());
         QuitCrossHair();
+        return false;
+    }
+    Sleep(500);
+    Follow(Child, V.Horz, Count, false, Moves, NotTaken);
+    Follow(Child, V.Horz, Count, true, Still, NotTaken);
+    QuitCrossHair();
+    return true;
+}
+
+bool ModeChange(const std::vector<TBuild>& Builds) {
+    // Each build's keys in two halves, the builds in turns, so that all see the same load.
+    constexpr int kKeys = 40;
+    std::vector<std::vector<double>> Still(Builds.size()), Moves(Builds.size());
+    std::vector<int> NotTaken(Builds.size(), 0);
+    std::vector<double> Floor;
+    int FloorNotTaken = 0;
+    for (int Half = 0; Half < 2; ++Half) {
+        for (size_t K = 0; K < Builds.size(); ++K)
+            if (!KeysOf(Builds[K], kKeys / 2, Still[K], Moves[K], NotTaken[K])) return false;
     }
     {
         TChild Child(L"TQFloor.exe", L"2");
@@ -190,19 +222,29 @@ bool ModeChange() {
             return false;
         }
         Sleep(500);
-        Follow(Child, V.Horz, kKeys, false, Floor, NotTaken);
+        Follow(Child, V.Horz, kKeys, false, Floor, FloorNotTaken);
         QuitFloor(Child.Pid());
     }
-    Print("MODE-CHANGE TQCrossHair after a mode key  p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms",
-          Percentile(Still, 0.5), Percentile(Still, 0.9), Percentile(Still, 0.99), Percentile(Still, 1));
-    std::printf("  (%zu keys, %d not taken)\n", Still.size(), NotTaken);
-    Print("MODE-CHANGE TQCrossHair a plain move     p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms\n",
-          Percentile(Moves, 0.5), Percentile(Moves, 0.9), Percentile(Moves, 0.99), Percentile(Moves, 1));
-    Print("MODE-CHANGE floor       a plain move     p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms\n",
+    bool AllTaken = true;
+    for (size_t K = 0; K < Builds.size(); ++K) {
+        const char* Name = Builds[K].Label.c_str();
+        const std::vector<double>& S = Still[K];
+        const std::vector<double>& M = Moves[K];
+        std::printf(
+            "MODE-CHANGE %-20s after a mode key  p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms"
+            "  (%zu keys, %d not taken)\n",
+            Name, Percentile(S, 0.5), Percentile(S, 0.9), Percentile(S, 0.99), Percentile(S, 1), S.size(), NotTaken[K]);
+        std::printf("MODE-CHANGE %-20s a plain move     p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms\n", Name,
+                    Percentile(M, 0.5), Percentile(M, 0.9), Percentile(M, 0.99), Percentile(M, 1));
+        AllTaken = AllTaken && NotTaken[K] == 0;
+    }
+    Print("MODE-CHANGE floor                a plain move     p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms\n",
           Percentile(Floor, 0.5), Percentile(Floor, 0.9), Percentile(Floor, 0.99), Percentile(Floor, 1));
-    Print("TABLE mode-change lines-still p50 %.1f p99 %.1f floor-p99 %.1f\n", Percentile(Still, 0.5),
-          Percentile(Still, 0.99), Percentile(Floor, 0.99));
-    return NotTaken == 0;
+    for (size_t K = 0; K < Builds.size(); ++K)
+        std::printf("TABLE mode-change %s lines-still p50 %.1f p99 %.1f floor-p99 %.1f\n", Builds[K].Label.c_str(),
+                    Percentile(Still[K], 0.5), Percentile(Still[K], 0.99), Percentile(Floor, 0.99));
+    std::fflush(stdout);
+    return AllTaken;
 }
 
 // ---- esc-hung
@@ -214,15 +256,17 @@ bool EscFree(HWND Probe) {
     return true;
 }
 
-bool EscHung() {
+bool EscHung(const std::vector<TBuild>& Builds) {
     constexpr int kRounds = 3;
     constexpr double kBound = 20000;
     const HWND Probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    std::vector<double> Gone, Free, Ended;
+    std::vector<std::vector<double>> Gone(Builds.size()), Free(Builds.size()), Ended(Builds.size());
     bool Ok = Probe != nullptr;
-    for (int Round = 0; Round < kRounds && Ok; ++Round) {
+    for (int Turn = 0; Turn < kRounds * static_cast<int>(Builds.size()) && Ok; ++Turn) {
+        const int Round = Turn / static_cast<int>(Builds.size());
+        const size_t K = static_cast<size_t>(Turn) % Builds.size();
         THost Host(L"--hang-after 0 --hang-for 60");
-        TChild Child(L"TQCrossHair.exe", kCrossHairArgs, false, 0);
+        TChild Child(Builds[K].Exe, kCrossHairArgs, false, 0);
         TCrosshairView V;
         if (!Host.Ready() || !Child.Started() || !Shown(Child, V) || EscFree(Probe)) {
             std::fprintf(stderr, "esc-hung: the host or the crosshair did not start\n");
@@ -246,31 +290,43 @@ bool EscHung() {
             Ok = false;
             break;
         }
-        Print("ESC-HUNG round %.0f: gone after %.1f ms, Esc free after %.1f ms, ended after %.1f ms\n", Round + 1,
-              GoneAt, FreeAt, EndedAt);
-        Gone.push_back(GoneAt);
-        Free.push_back(FreeAt);
-        Ended.push_back(EndedAt);
+        std::printf("ESC-HUNG %s round %d: gone after %.1f ms, Esc free after %.1f ms, ended after %.1f ms\n",
+                    Builds[K].Label.c_str(), Round + 1, GoneAt, FreeAt, EndedAt);
+        std::fflush(stdout);
+        Gone[K].push_back(GoneAt);
+        Free[K].push_back(FreeAt);
+        Ended[K].push_back(EndedAt);
     }
     if (Probe != nullptr) DestroyWindow(Probe);
     if (!Ok) return false;
-    Print("TABLE esc-hung gone %.1f hotkeys-free %.1f ended %.1f\n", Percentile(Gone, 0.5), Percentile(Free, 0.5),
-          Percentile(Ended, 0.5));
+    for (size_t K = 0; K < Builds.size(); ++K)
+        std::printf("TABLE esc-hung %s gone %.1f hotkeys-free %.1f ended %.1f\n", Builds[K].Label.c_str(),
+                    Percentile(Gone[K], 0.5), Percentile(Free[K], 0.5), Percentile(Ended[K], 0.5));
+    std::fflush(stdout);
     return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<TBuild> Builds{TBuild{"TQCrossHair", L"TQCrossHair.exe"}};
+    std::vector<std::string> Sections;
+    for (int I = 1; I < argc; ++I) {
+        const std::string Arg = argv[I];
+        const size_t Equals = Arg.find('=');
+        if (Equals == std::string::npos) {
+            Sections.push_back(Arg);
+        } else {
+            const std::string Exe = Arg.substr(Equals + 1);
+            Builds.push_back(TBuild{Arg.substr(0, Equals), std::wstring(Exe.begin(), Exe.end())});
+        }
+    }
     auto Wanted = [&](const char* Name) {
-        if (argc < 2) return true;
-        for (int I = 1; I < argc; ++I)
-            if (std::strcmp(argv[I], Name) == 0) return true;
-        return false;
+        return Sections.empty() || std::find(Sections.begin(), Sections.end(), Name) != Sections.end();
     };
     bool Ok = true;
-    if (Wanted("startup")) Ok = Startup() && Ok;
-    if (Wanted("mode-change")) Ok = ModeChange() && Ok;
-    if (Wanted("esc-hung")) Ok = EscHung() && Ok;
+    if (Wanted("startup")) Ok = Startup(Builds) && Ok;
+    if (Wanted("mode-change")) Ok = ModeChange(Builds) && Ok;
+    if (Wanted("esc-hung")) Ok = EscHung(Builds) && Ok;
     return Ok ? 0 : 1;
 }

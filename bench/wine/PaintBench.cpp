@@ -166,8 +166,9 @@ void Probe(benchmark::State& State) {
     Form->Tick(true);
     Application.ProcessMessages();
     const forms::TForm& Line = forms::Must(Form->Lines()->Horz(), "horizontal line");
+    // A line of ours over whatever lies below it: nothing known of what is below.
     const TProbedLine Probed{Form->Lines()->HorzHandle(), Line.Bounds(), false, Line.Color(),
-                             Form->Lines()->CrossPos()};
+                             Form->Lines()->CrossPos(),   std::nullopt};
     TCaptureProbe P;
     for (auto _ : State) {
         P.Restart();

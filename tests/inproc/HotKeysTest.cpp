@@ -300,6 +300,39 @@ TEST_F(HotKeysTest, AModeChangeIsOnTheScreenBeforeTheHostHearsOfIt) {
     EXPECT_EQ(Host.WaitForTexts(Expected.size(), 2000), Expected);
 }
 
+// A mode change takes the lines to the pointer at once, ahead of the magnifier's re-layout and paint:
+// they never wait behind it for the next tick, also when the change ends a pause. Only the hotkey's
+// message is delivered here: no tick runs between the move and the lines' check.
+TEST_F(HotKeysTest, AModeChangeTakesTheLinesToThePointerAtOnce) {
+    if (const std::string Other = OtherThanSessionScreen(); !Other.empty()) GTEST_SKIP() << Other;
+    TMainForm& F = Start(Positions(2), 600, 400);
+    F.FormShow(&F);
+    Pump(150);  // the timer brings the lines to the pointer
+    ASSERT_EQ(F.Lines()->CrossPos(), (TPoint{600, 400}));
+    const struct {
+        const char* Name;
+        LPARAM Key;
+        bool Paused;
+        TPoint To;
+    } Steps[] = {{"Ctrl+Shift+H", kH, false, {700, 300}},
+                 {"Ctrl+Shift+B out of a pause", kB, true, {650, 350}},
+                 {"Ctrl+Shift+V", kV, false, {500, 450}},
+                 {"Ctrl+Shift+R", kR, false, {550, 420}}};
+    for (const auto& S : Steps) {
+        SCOPED_TRACE(S.Name);
+        if (S.Paused) {
+            HotKey(kP);
+            ASSERT_TRUE(F.Paused());
+        }
+        SetCursorPos(S.To.X, S.To.Y);
+        Repeat(S.Key);
+        EXPECT_FALSE(F.Paused());
+        EXPECT_EQ(F.Lines()->CrossPos(), S.To);
+        EXPECT_EQ(F.Lines()->Horz()->Bounds(), (TBounds{0, S.To.Y, 1921, 1}));
+        EXPECT_EQ(F.Lines()->Vert()->Bounds(), (TBounds{S.To.X, 0, 1, 1081}));
+    }
+}
+
 TEST_F(HotKeysTest, ThePauseFreezesTheLinesAndTheReadoutShowsTheOffset) {
     TMainForm& F = Start(Positions(2), 600, 400);
     F.FormShow(&F);

@@ -2,12 +2,15 @@
 # The closing table of make bench, read from saved outputs of a real run (tests/rig/bench-sample/): every
 # section has its rows with the figures of the files, the medians are the ones taken, other table lines
 # come through as written, colour codes never reach the table, and a section without input says so
-# instead of printing nothing.
+# instead of printing nothing. And from a run of this program beside another commit's
+# (tests/rig/bench-sample-before/, TQ_BENCH_BEFORE; its CPU use, lag and stalls only): both builds' rows,
+# each named by its build.
 #
-#   BenchSummaryTest.sh SUMMARY_SH SAMPLE_DIR
+#   BenchSummaryTest.sh SUMMARY_SH SAMPLE_DIR BEFORE_SAMPLE_DIR
 set -uo pipefail
 summary=$1
 sample=$2
+before_sample=$3
 failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -89,6 +92,30 @@ has|^resize +\(none: no TABLE lines in native\.txt or wine\.txt\)
 has|^tick +\(none: no benchmark rows in wine-program\.txt\)
 has|^paint +\(none: no benchmark rows in wine-program\.txt\)
 has|^cpu +\(none: no CPU lines in cpu\.txt\)
+EOF
+
+# This program beside another commit's: every row twice, once for each build, the floor's once.
+check "before and after" "$before_sample" <<'EOF'
+has|^cpu +still TQCrossHair +wine +program 3\.53 wineserver 2\.95 together 6\.47 X server 1\.04$
+has|^cpu +still TQCrossHair@cffd5ee +wine +program 4\.06 wineserver 3\.17 together 7\.23 X server 0\.93$
+has|^cpu +moving TQCrossHair +wine +program 5\.11
+has|^cpu +moving TQCrossHair@cffd5ee +wine +program 4\.61
+has|^cpu +moving floor: \+ two line windows +wine +program 6\.60
+has|^TABLE cpu-floor TQCrossHair idle 1\.04 moving 0\.76$
+has|^TABLE cpu-floor TQCrossHair@cffd5ee idle 1\.16 moving 0\.68$
+has|^TABLE latency floor sendinput p50 12\.9 p99 44\.0$
+has|^TABLE latency TQCrossHair setcursorpos p50 9\.5 p99 35\.6$
+has|^TABLE latency TQCrossHair@cffd5ee xdotool p50 11\.1 p99 32\.4$
+has|^TABLE latency TQCrossHair@cffd5ee readout p50 17\.1 p99 48\.4$
+has|^TABLE startup TQCrossHair crosshair 1324\.8 bare 1097\.3$
+has|^TABLE startup TQCrossHair@cffd5ee crosshair 1241\.2 bare 1097\.3$
+has|^TABLE mode-change TQCrossHair lines-still p50 6\.7 p99 239\.9 floor-p99 172\.2$
+has|^TABLE mode-change TQCrossHair@cffd5ee lines-still p50 78\.8 p99 322\.7 floor-p99 172\.2$
+has|^TABLE esc-hung TQCrossHair gone 68\.7 hotkeys-free 68\.7 ended 5089\.6$
+has|^TABLE esc-hung TQCrossHair@cffd5ee gone 92\.8 hotkeys-free 98\.2 ended 5073\.3$
+has|^tick +\(none: no benchmark rows in wine-program\.txt\)
+lacks|^cpu +.*round
+lacks|^(LATENCY|STARTUP|MODE-CHANGE|ESC-HUNG) 
 EOF
 
 [ $failures = 0 ] && echo "bench summary: all cases passed"
