@@ -104,6 +104,8 @@ void TMainForm::UnregisterHotKeys() {
 
 void TMainForm::WMHotKey(WPARAM, LPARAM lParam) {
     IgnoreFailure([&] {
+        // A key held from now on is looked at by the fast tick; a command may change what the ticks do.
+        Wake();
         FHotKeyCommand = kCommandNone;
         // The keyboard's repeat of a held key: it acted at its first key-down.
         if (!FHotKeys.Press(lParam)) return;
@@ -161,6 +163,7 @@ void TMainForm::Withdraw() noexcept {
 
 void TMainForm::TogglePause() {
     IgnoreFailure([&] {
+        Wake();
         FPaused = !FPaused;
         // A forced tick: paused, the lines stay and the readout shows the offset; continuing, the lines
         // go to the pointer at once.

@@ -59,6 +59,12 @@ public:
     // cannot report it). A refresh raises the windows of the mode, places the lines, and has Targets
     // write the readout and paint; a failing step ends the tick there, and reaches the caller.
     void Tick(TPoint P, bool Forced, int Mode, bool Paused, TTickTargets& Targets);
+    // A tick of the resting timer, which stands for the ten ticks of a still pointer: it refreshes as
+    // the tenth does, and the count starts again.
+    void RestingTick(TPoint P, int Mode, bool Paused, TTickTargets& Targets);
+    // A move the system told of, between ticks and outside their count: the same refresh as a tick's
+    // when the pointer stands elsewhere than at the last tick or follow; whether it refreshed.
+    bool Follow(TPoint P, int Mode, bool Paused, TTickTargets& Targets);
     // The count starts again, as after a tick that refreshed a still pointer.
     void RestartCount() { FTickCount = 0; }
 
@@ -71,6 +77,8 @@ public:
     TPoint CrossPos() const { return FCrossPos; }
     TPoint LastCursor() const { return FLastCursor; }
     int TickCount() const { return FTickCount; }
+    // The refreshes begun so far, by ticks and follows.
+    int Refreshes() const { return FRefreshes; }
     TColor LineColor() const { return FLineColor; }
     // The line windows (null when not there).
     const forms::TForm* Horz() const { return FHorzLine.get(); }
@@ -80,6 +88,10 @@ public:
 
 private:
     std::unique_ptr<forms::TForm> CreateLineWindow(bool Vertical);
+    // One step for the pointer P: a timer's tick, a forced one, or a follow of a move; whether it
+    // refreshed (the lines placed unless paused, raised, the readout and the picture).
+    enum class TStep { Tick, Forced, Follow };
+    bool Step(TPoint P, TStep Kind, int Mode, bool Paused, TTickTargets& Targets);
 
     const TDisplay& FDisplay;
     TColor FLineColor = 0;
@@ -90,6 +102,7 @@ private:
     TPoint FLastCursor{-1, -1};
     TPoint FCrossPos{-1, -1};
     int FTickCount = 0;
+    int FRefreshes = 0;
 };
 
 }  // namespace tq
