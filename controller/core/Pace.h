@@ -96,11 +96,11 @@ uint32_t DelayMs(int64_t NowUs, int64_t AtUs);
 
 // What allows the timer to rest besides a still pointer.
 struct TRestFacts {
-    bool MoveSource = false;     // a source of move notifications is registered
-    bool KeyHeld = false;        // a hotkey's key is held: the ticks look for its release
-    bool ProbeWaiting = false;   // the capture probe has not decided: it counts still ticks
-    bool FrameEndDue = false;    // a frame-end refresh is due
-    bool Tracking = false;       // the lines follow the pointer (shown, not withdrawn)
+    bool MoveSource = false;    // a source of move notifications is registered
+    bool KeyHeld = false;       // a hotkey's key is held: the ticks look for its release
+    bool ProbeWaiting = false;  // the capture probe has not decided: it counts still ticks
+    bool FrameEndDue = false;   // a frame-end refresh is due
+    bool Tracking = false;      // the lines follow the pointer (shown, not withdrawn)
     friend bool operator==(const TRestFacts&, const TRestFacts&) = default;
 };
 

@@ -1,9 +1,13 @@
-// A move of the mouse while the crosshair rests, seen from another process as a user would see it:
-// the lines come to the new point when the system tells of the move, before the next tick of the
-// resting timer was due. Seen from here, the rest's refreshes show as the raise of the lines above a
-// top-most window of the test; their spacing is the resting rhythm, the time from one of them to the
-// lines standing at the new point is the test's order. The lag itself is the benchmark's to measure;
-// the test prints it.
+// A move of the mouse seen from another process as a user would see it: the lines come to the new point
+// when the system tells of the move, before the next refresh of a still pointer was due. Seen from
+// here, those refreshes (a resting tick, or the tenth tick) show as the raise of the lines above a
+// top-most window of the test; their spacing is the rhythm of a still pointer, and the lines standing
+// at the new point before a rhythm has passed since the last one is the test's order. The lag itself
+// is the benchmark's to measure; the test prints it.
+//
+// Under Wine, raising the test's window (whichever window, wherever it stands) makes the system report
+// a move of the pointer to where it stands: the program wakes to the fast tick, and the second refresh
+// seen here is the tenth tick's rather than a resting one. The rhythm is the same.
 
 #include <gtest/gtest.h>
 
@@ -74,14 +78,15 @@ double WhenHolds(DWORD Ms, F Holds) {
     return 0;
 }
 
-// A window of the test under the pointer's path: shown, the foreground window (the system reports raw
-// mouse input then), and put in the top-most band above the lines on demand.
+// A shown window of the test: under the pointer's path the foreground window (the system reports raw
+// mouse input then); away from the pointer and the lines, one put in the top-most band above the lines
+// on demand (raised under the pointer, Wine would tell of a move of the pointer into it).
 class TTestWindow {
 public:
-    explicit TTestWindow(const TBounds& B) {
+    TTestWindow(const TBounds& B, bool Foreground) {
         FWnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, B.Left, B.Top, B.Width,
                                B.Height, nullptr, nullptr, nullptr, nullptr);
-        if (FWnd != nullptr) SetForegroundWindow(FWnd);
+        if (FWnd != nullptr && Foreground) SetForegroundWindow(FWnd);
     }
     ~TTestWindow() {
         if (FWnd != nullptr) DestroyWindow(FWnd);
@@ -95,32 +100,36 @@ private:
     HWND FWnd = nullptr;
 };
 
-TEST(PointerWatchE2E, AtRestAMoveBySendInputBringsTheLinesBeforeTheNextRestingTick) {
-    TTestWindow Window(TBounds{100, 100, 700, 500});
+TEST(PointerWatchE2E, AMoveBySendInputBringsTheLinesBeforeTheNextStillRefresh) {
+    const TTestWindow Window(TBounds{100, 100, 700, 500}, true);
+    const TTestWindow Marker(TBounds{900, 600, 40, 40}, false);
     ASSERT_NE(Window.Handle(), nullptr);
+    ASSERT_NE(Marker.Handle(), nullptr);
     const TPoint First = tq::test::MoveMouseTo(300, 300);
     ASSERT_EQ(First, (TPoint{300, 300}));
     TProcess Program(L"TQCrossHair.exe", L"x 2 1 255 2 1 1 0 0");
     ASSERT_TRUE(Program.Started() && e2e::WaitForProcessWindow(Program, tq::kCrossHairClassW, kWait, true));
     TLineWindows Lines;
-    ASSERT_TRUE(WhenHolds(kWait, [&] {
-        Lines = LineWindows(Program.Pid());
-        return LinesAt(Lines, First);
-    }) > 0) << "the lines never came to the pointer";
+    ASSERT_TRUE(WhenHolds(kWait,
+                          [&] {
+                              Lines = LineWindows(Program.Pid());
+                              return LinesAt(Lines, First);
+                          }) > 0)
+        << "the lines never came to the pointer";
 
     // Ten still ticks, the probe's verdict on the even window below the line, ten more: at rest.
     Sleep(800);
-    // Two refreshes of the resting timer in a row, each seen as the lines rising above the window.
+    // Two refreshes of a still pointer in a row, each seen as the lines rising above the marker.
     const auto NextRefresh = [&] {
-        Window.Raise();
-        return WhenHolds(2000, [&] { return Above(Lines.Vert, Window.Handle()); });
+        Marker.Raise();
+        return WhenHolds(2000, [&] { return Above(Lines.Vert, Marker.Handle()); });
     };
     const double R1 = NextRefresh();
     const double R2 = NextRefresh();
     ASSERT_GT(R1, 0) << "no refresh raised the lines";
     ASSERT_GT(R2, 0) << "no second refresh raised the lines";
 
-    // Right after a resting tick: a move of the mouse onto the window, as the hardware reports it.
+    // Right after such a refresh: a move of the mouse onto the window, as the hardware reports it.
     const TPoint Second{420, 360};
     INPUT In{};
     In.type = INPUT_MOUSE;
@@ -133,9 +142,10 @@ TEST(PointerWatchE2E, AtRestAMoveBySendInputBringsTheLinesBeforeTheNextRestingTi
     ASSERT_GT(There, 0) << "the lines never came to the new point";
 
     const double Rhythm = R2 - R1;
-    std::printf("resting refreshes %.1f ms apart; the move came %.1f ms after one, the lines %.1f ms after the move\n",
+    std::printf("still refreshes %.1f ms apart; the move came %.1f ms after one, the lines %.1f ms after the move\n",
                 Rhythm, Moved - R2, There - Moved);
-    // The next resting tick was due a rhythm after the last one; the lines stood at the new point before.
+    // The next refresh of a still pointer was due a rhythm after the last one; the lines stood at the new
+    // point before.
     EXPECT_LT(There - R2, Rhythm) << "the lines waited for a tick";
 }
 

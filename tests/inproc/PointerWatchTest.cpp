@@ -78,7 +78,7 @@ struct NotifiedMoveCase {
     const char* Name;
     int Mode;
     bool Paused;
-    TPoint Cross;           // where the lines cross afterwards
+    TPoint Cross;  // where the lines cross afterwards
     const wchar_t* Readout;
 };
 
@@ -109,13 +109,12 @@ TEST_P(PointerWatchNotifiedMove, RefreshesAsATickDoesWithoutATick) {
     EXPECT_EQ(F.Lines()->Refreshes(), Refreshes + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PointerWatchNotifiedMove,
-                         ::testing::Values(NotifiedMoveCase{"both lines", 2, false, {640, 420}, L"X , Y = 640 , 420"},
-                                           NotifiedMoveCase{"paused: the offset", 2, true, {300, 300},
-                                                            L" X , Y = 340 , 120"},
-                                           NotifiedMoveCase{"reading mode", 3, false, {640, 420},
-                                                            L"X , Y = 640 , 420"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PointerWatchNotifiedMove,
+    ::testing::Values(NotifiedMoveCase{"both lines", 2, false, {640, 420}, L"X , Y = 640 , 420"},
+                      NotifiedMoveCase{"paused: the offset", 2, true, {300, 300}, L" X , Y = 340 , 120"},
+                      NotifiedMoveCase{"reading mode", 3, false, {640, 420}, L"X , Y = 640 , 420"}),
+    CaseName());
 
 // A real move of the mouse over a window of the test: the system's own notification places the lines.
 TEST_F(PointerWatchTest, ARealMoveOfTheMouseIsToldAndPlacesTheLines) {
@@ -244,12 +243,12 @@ TEST_P(PointerWatchSources, TheTimerRestsOnlyWithASource) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointerWatchSources,
-    ::testing::Values(SourcesCase{"none offered", {}, false, false},
-                      SourcesCase{"both refused", {&RefuseRawInput, &RefuseHook, &Unhook}, false, false},
-                      SourcesCase{"raw input alone", {&AcceptRawInput, &RefuseHook, &Unhook}, true, false},
-                      SourcesCase{"the cursor's event alone", {&RefuseRawInput, &AcceptHook, &Unhook}, false, true},
-                      SourcesCase{"a hook without its release is not taken", {nullptr, &AcceptHook, nullptr}, false,
-                                  false}),
+    ::testing::Values(
+        SourcesCase{"none offered", {}, false, false},
+        SourcesCase{"both refused", {&RefuseRawInput, &RefuseHook, &Unhook}, false, false},
+        SourcesCase{"raw input alone", {&AcceptRawInput, &RefuseHook, &Unhook}, true, false},
+        SourcesCase{"the cursor's event alone", {&RefuseRawInput, &AcceptHook, &Unhook}, false, true},
+        SourcesCase{"a hook without its release is not taken", {nullptr, &AcceptHook, nullptr}, false, false}),
     CaseName());
 
 // Resting, a notified move brings the fast tick back and places the lines at once; a resting tick

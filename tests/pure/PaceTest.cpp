@@ -33,8 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FramePeriod,
                                            FramePeriodCase{"240 Hz", 240, 4167},
                                            FramePeriodCase{"none reported", 0, 16667},
                                            FramePeriodCase{"the hardware default", 1, 16667},
-                                           FramePeriodCase{"negative", -5, 16667},
-                                           FramePeriodCase{"2 Hz", 2, 500000}),
+                                           FramePeriodCase{"negative", -5, 16667}, FramePeriodCase{"2 Hz", 2, 500000}),
                          test::CaseName());
 
 struct FramePeriodAtCase {
@@ -102,34 +101,71 @@ constexpr TCompositionPhase kPhase{1000000, k60Hz};
 INSTANTIATE_TEST_SUITE_P(
     Cases, MoveStep,
     ::testing::Values(
-        MoveCase{"the first move ever refreshes now", std::nullopt, std::nullopt, At(500), {TMoveAction::RefreshNow, 500}},
+        MoveCase{"the first move ever refreshes now",
+                 std::nullopt,
+                 std::nullopt,
+                 At(500),
+                 {TMoveAction::RefreshNow, 500}},
         MoveCase{"after a quiet frame: now", 1000, std::nullopt, At(1000 + k60Hz), {TMoveAction::RefreshNow, 17667}},
         MoveCase{"long after: now", 1000, std::nullopt, At(900000), {TMoveAction::RefreshNow, 900000}},
         MoveCase{"within the frame: at its end", 1000, std::nullopt, At(1001), {TMoveAction::RefreshAtFrameEnd, 17667}},
-        MoveCase{"late in the frame: at its end", 1000, std::nullopt, At(17666),
+        MoveCase{"late in the frame: at its end",
+                 1000,
+                 std::nullopt,
+                 At(17666),
                  {TMoveAction::RefreshAtFrameEnd, 17667}},
         MoveCase{"a frame-end refresh due: nothing more", 1000, 17667, At(5000), {TMoveAction::AlreadyDue, 17667}},
         MoveCase{"due even after a quiet frame", 1000, 17667, At(90000), {TMoveAction::AlreadyDue, 17667}},
-        MoveCase{"a 144 Hz monitor's shorter frame", 1000, std::nullopt, TFrameFacts{2000, 6944, std::nullopt},
+        MoveCase{"a 144 Hz monitor's shorter frame",
+                 1000,
+                 std::nullopt,
+                 TFrameFacts{2000, 6944, std::nullopt},
                  {TMoveAction::RefreshAtFrameEnd, 7944}},
-        MoveCase{"an unknown frame length: 60 Hz", 1000, std::nullopt, TFrameFacts{2000, 0, std::nullopt},
+        MoveCase{"an unknown frame length: 60 Hz",
+                 1000,
+                 std::nullopt,
+                 TFrameFacts{2000, 0, std::nullopt},
                  {TMoveAction::RefreshAtFrameEnd, 17667}},
         // With the composition's phase: 2 ms before the blank that ends the last refresh's frame.
-        MoveCase{"phase: just before the next blank", 1005000, std::nullopt, At(1006000, kPhase),
+        MoveCase{"phase: just before the next blank",
+                 1005000,
+                 std::nullopt,
+                 At(1006000, kPhase),
                  {TMoveAction::RefreshAtFrameEnd, 1014667}},
-        MoveCase{"phase: a refresh inside the lead belongs to the next frame", 1015000, std::nullopt,
-                 At(1015500, kPhase), {TMoveAction::RefreshAtFrameEnd, 1031334}},
-        MoveCase{"phase: the frame's end has passed: now", 1005000, std::nullopt, At(1014667, kPhase),
+        MoveCase{"phase: a refresh inside the lead belongs to the next frame",
+                 1015000,
+                 std::nullopt,
+                 At(1015500, kPhase),
+                 {TMoveAction::RefreshAtFrameEnd, 1031334}},
+        MoveCase{"phase: the frame's end has passed: now",
+                 1005000,
+                 std::nullopt,
+                 At(1014667, kPhase),
                  {TMoveAction::RefreshNow, 1014667}},
-        MoveCase{"phase: a blank reported in the past", 5000000, std::nullopt, At(5000100, kPhase),
+        MoveCase{"phase: a blank reported in the past",
+                 5000000,
+                 std::nullopt,
+                 At(5000100, kPhase),
                  {TMoveAction::RefreshAtFrameEnd, 5014747}},
-        MoveCase{"phase: a blank reported ahead of the clock", 900000, std::nullopt, At(900100, kPhase),
+        MoveCase{"phase: a blank reported ahead of the clock",
+                 900000,
+                 std::nullopt,
+                 At(900100, kPhase),
                  {TMoveAction::RefreshAtFrameEnd, 914665}},
-        MoveCase{"phase: a 360 Hz composition leads by half a frame", 1000000, std::nullopt,
-                 At(1000100, TCompositionPhase{1000000, 2778}), {TMoveAction::RefreshAtFrameEnd, 1001389}},
-        MoveCase{"phase without a period: the monitor's frame", 1000, std::nullopt,
-                 At(2000, TCompositionPhase{1000000, 0}), {TMoveAction::RefreshAtFrameEnd, 17667}},
-        MoveCase{"a last refresh ahead of the clock: at most a frame away", 900000, std::nullopt, At(1000),
+        MoveCase{"phase: a 360 Hz composition leads by half a frame",
+                 1000000,
+                 std::nullopt,
+                 At(1000100, TCompositionPhase{1000000, 2778}),
+                 {TMoveAction::RefreshAtFrameEnd, 1001389}},
+        MoveCase{"phase without a period: the monitor's frame",
+                 1000,
+                 std::nullopt,
+                 At(2000, TCompositionPhase{1000000, 0}),
+                 {TMoveAction::RefreshAtFrameEnd, 17667}},
+        MoveCase{"a last refresh ahead of the clock: at most a frame away",
+                 900000,
+                 std::nullopt,
+                 At(1000),
                  {TMoveAction::RefreshAtFrameEnd, 17667}}),
     test::CaseName());
 
@@ -193,14 +229,13 @@ TEST_P(RestAllowedBy, Facts) { EXPECT_EQ(RestAllowed(GetParam().Facts), GetParam
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestAllowedBy,
-    ::testing::Values(RestAllowedCase{"a source and nothing else", kFree, true},
-                      RestAllowedCase{"no source", {.MoveSource = false, .Tracking = true}, false},
-                      RestAllowedCase{"a key held", {.MoveSource = true, .KeyHeld = true, .Tracking = true}, false},
-                      RestAllowedCase{"the probe waiting", {.MoveSource = true, .ProbeWaiting = true, .Tracking = true},
-                                      false},
-                      RestAllowedCase{"a frame-end refresh due",
-                                      {.MoveSource = true, .FrameEndDue = true, .Tracking = true}, false},
-                      RestAllowedCase{"not tracking", {.MoveSource = true, .Tracking = false}, false}),
+    ::testing::Values(
+        RestAllowedCase{"a source and nothing else", kFree, true},
+        RestAllowedCase{"no source", {.MoveSource = false, .Tracking = true}, false},
+        RestAllowedCase{"a key held", {.MoveSource = true, .KeyHeld = true, .Tracking = true}, false},
+        RestAllowedCase{"the probe waiting", {.MoveSource = true, .ProbeWaiting = true, .Tracking = true}, false},
+        RestAllowedCase{"a frame-end refresh due", {.MoveSource = true, .FrameEndDue = true, .Tracking = true}, false},
+        RestAllowedCase{"not tracking", {.MoveSource = true, .Tracking = false}, false}),
     test::CaseName());
 
 // Sequences of ticks: s a still tick, m a tick that found the pointer moved, k a still tick with a key
@@ -220,28 +255,39 @@ TEST_P(RestSequence, Intervals) {
     std::string Seen;
     for (const char* E = C.Events; *E != '\0'; ++E) {
         switch (*E) {
-            case 's': Rest = AfterTick(Rest, false, kFree); break;
-            case 'm': Rest = AfterTick(Rest, true, kFree); break;
-            case 'k': Rest = AfterTick(Rest, false, {.MoveSource = true, .KeyHeld = true, .Tracking = true}); break;
-            case 'n': Rest = AfterTick(Rest, false, {.MoveSource = false, .Tracking = true}); break;
-            case 'w': Rest = Woken(Rest); break;
-            default: FAIL() << "no event " << *E;
+            case 's':
+                Rest = AfterTick(Rest, false, kFree);
+                break;
+            case 'm':
+                Rest = AfterTick(Rest, true, kFree);
+                break;
+            case 'k':
+                Rest = AfterTick(Rest, false, {.MoveSource = true, .KeyHeld = true, .Tracking = true});
+                break;
+            case 'n':
+                Rest = AfterTick(Rest, false, {.MoveSource = false, .Tracking = true});
+                break;
+            case 'w':
+                Rest = Woken(Rest);
+                break;
+            default:
+                FAIL() << "no event " << *E;
         }
         Seen += TimerIntervalMs(Rest) == kRestingTickMs ? 'R' : (TimerIntervalMs(Rest) == kTickMs ? '.' : '?');
     }
     EXPECT_EQ(Seen, C.Intervals);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RestSequence,
-    ::testing::Values(RestCase{"rests after ten still ticks", "ssssssssssss", ".........RRR"},
-                      RestCase{"a move starts the count again", "sssssmssssssssss", "...............R"},
-                      RestCase{"a wake ends the rest", "ssssssssssswss", ".........RR..."},
-                      RestCase{"a moved tick ends the rest", "sssssssssssms", ".........RR.."},
-                      RestCase{"never with a key held", "kkkkkkkkkkkkkk", ".............."},
-                      RestCase{"a held key ends the rest", "sssssssssskss", ".........R..."},
-                      RestCase{"never without a source", "nnnnnnnnnnnnnn", ".............."}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, RestSequence,
+                         ::testing::Values(RestCase{"rests after ten still ticks", "ssssssssssss", ".........RRR"},
+                                           RestCase{"a move starts the count again", "sssssmssssssssss",
+                                                    "...............R"},
+                                           RestCase{"a wake ends the rest", "ssssssssssswss", ".........RR..."},
+                                           RestCase{"a moved tick ends the rest", "sssssssssssms", ".........RR.."},
+                                           RestCase{"never with a key held", "kkkkkkkkkkkkkk", ".............."},
+                                           RestCase{"a held key ends the rest", "sssssssssskss", ".........R..."},
+                                           RestCase{"never without a source", "nnnnnnnnnnnnnn", ".............."}),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace tq
