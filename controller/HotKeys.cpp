@@ -154,7 +154,8 @@ void TMainForm::SetMode(int Mode) {
 }
 
 void TMainForm::Withdraw() noexcept {
-    // The timer's ticks and a forced one leave the windows alone from now on.
+    // The timer's ticks and a forced one leave the windows alone from now on, and no move is followed.
+    FPointerWatch.Stop();
     if (FLines != nullptr) FLines->Withdraw();
     FCaptureProbe.HideDash();
     if (FMagnifier != nullptr) IgnoreFailure([&] { FMagnifier->Hide(); });

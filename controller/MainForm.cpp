@@ -257,7 +257,7 @@ void TMainForm::PaceTimer() { RunningTimer.SetInterval(TimerIntervalMs(FRest)); 
 TRestFacts TMainForm::RestFacts() const {
     return TRestFacts{.MoveSource = FPointerWatch.Watching(),
                       .KeyHeld = FHotKeys.AnyHeld(),
-                      .ProbeWaiting = FDisplay.PlainCopy() == TPlainCopy::NotSeen,
+                      .ProbeWaiting = FDisplay.PlainCopy() == TPlainCopy::NotSeen && FCaptureProbe.Soon(),
                       .FrameEndDue = FFrameEndUs.has_value(),
                       .Tracking = FLines != nullptr && FLines->Shown()};
 }

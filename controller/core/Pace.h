@@ -98,7 +98,7 @@ uint32_t DelayMs(int64_t NowUs, int64_t AtUs);
 struct TRestFacts {
     bool MoveSource = false;    // a source of move notifications is registered
     bool KeyHeld = false;       // a hotkey's key is held: the ticks look for its release
-    bool ProbeWaiting = false;  // the capture probe has not decided: it counts still ticks
+    bool ProbeWaiting = false;  // the capture probe has not decided, and its next probe is near
     bool FrameEndDue = false;   // a frame-end refresh is due
     bool Tracking = false;      // the lines follow the pointer (shown, not withdrawn)
     friend bool operator==(const TRestFacts&, const TRestFacts&) = default;
