@@ -181,35 +181,27 @@ void TMainForm::ShowWindows() {
 void TMainForm::RunningTimerTimer(void*) {
     // A held hotkey acts again once its key has been seen up.
     FHotKeys.LookAtHeldKeys();
-    const bool Moved = TimerTick();
+    const bool Moved = TickAs(false, FRest.Resting);
     // A tick that found the pointer moved followed it, as a follow of a notified move does.
     if (Moved) FLastFollowUs = FFrameClock.NowUs();
     FRest = AfterTick(FRest, Moved, RestFacts());
     PaceTimer();
 }
 
-void TMainForm::Tick(bool Forced) {
-    // No guard here: a failing step ends the tick, and the timer (or TogglePause) discards it.
-    if (FLines == nullptr || !FLines->Shown()) return;
-    TPoint P;
-    // The last pointer read stands for one the platform cannot report; without any, nothing moves.
-    if (!FDisplay.GetCursorPoint(P)) return;
-    FLines->Tick(P, Forced, FMode, FPaused, *this);
-    if (FDisplay.PlainCopy() == TPlainCopy::NotSeen) ProbePlainCopy();
-}
+void TMainForm::Tick(bool Forced) { TickAs(Forced, false); }
 
-bool TMainForm::TimerTick() {
-    if (!FRest.Resting) {
-        const TPoint Before = FLines != nullptr ? FLines->LastCursor() : TPoint{};
-        Tick(false);
-        return FLines != nullptr && FLines->LastCursor() != Before;
-    }
-    // Resting: one tick stands for ten of a still pointer, and refreshes as the tenth does.
+bool TMainForm::TickAs(bool Forced, bool Resting) {
+    // No guard here: a failing step ends the tick, and the timer (or TogglePause) discards it.
     if (FLines == nullptr || !FLines->Shown()) return false;
     TPoint P;
+    // The last pointer read stands for one the platform cannot report; without any, nothing moves.
     if (!FDisplay.GetCursorPoint(P)) return false;
     const bool Moved = P != FLines->LastCursor();
-    FLines->RestingTick(P, FMode, FPaused, *this);
+    // Resting, one tick stands for ten of a still pointer, and refreshes as the tenth does.
+    if (Resting)
+        FLines->RestingTick(P, FMode, FPaused, *this);
+    else
+        FLines->Tick(P, Forced, FMode, FPaused, *this);
     if (FDisplay.PlainCopy() == TPlainCopy::NotSeen) ProbePlainCopy();
     return Moved;
 }

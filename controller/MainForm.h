@@ -139,8 +139,8 @@ private:
     // While nothing is known of what a plain screen copy holds, the probe looks at the line the mode
     // shows; its verdict goes to the display service. Never throws.
     void ProbePlainCopy() noexcept;
-    // A tick as the timer runs it, resting or not; whether it found the pointer moved.
-    bool TimerTick();
+    // A tick, forced or not, of the timer resting or not; whether it found the pointer moved.
+    bool TickAs(bool Forced, bool Resting);
     // The lines follow the pointer as read now, outside the ticks' count. Never throws.
     void FollowPointer() noexcept;
     // The refresh due at the end of a frame.
