@@ -181,47 +181,65 @@ void TMainForm::ShowWindows() {
 void TMainForm::RunningTimerTimer(void*) {
     // A held hotkey acts again once its key has been seen up.
     FHotKeys.LookAtHeldKeys();
-    const bool Moved = TickAs(false, FRest.Resting);
-    // A tick that found the pointer moved followed it, as a follow of a notified move does.
-    if (Moved) FLastFollowUs = FFrameClock.NowUs();
+    const bool Moved = TimerTick();
     FRest = AfterTick(FRest, Moved, RestFacts());
     PaceTimer();
 }
 
-void TMainForm::Tick(bool Forced) { TickAs(Forced, false); }
-
-bool TMainForm::TickAs(bool Forced, bool Resting) {
+void TMainForm::Tick(bool Forced) {
     // No guard here: a failing step ends the tick, and the timer (or TogglePause) discards it.
-    if (FLines == nullptr || !FLines->Shown()) return false;
+    if (FLines == nullptr || !FLines->Shown()) return;
     TPoint P;
     // The last pointer read stands for one the platform cannot report; without any, nothing moves.
+    if (!FDisplay.GetCursorPoint(P)) return;
+    FLines->Tick(P, Forced, FMode, FPaused, *this);
+    if (FDisplay.PlainCopy() == TPlainCopy::NotSeen) ProbePlainCopy();
+}
+
+bool TMainForm::TimerTick() {
+    // As Tick: no guard here.
+    if (FLines == nullptr || !FLines->Shown()) return false;
+    TPoint P;
     if (!FDisplay.GetCursorPoint(P)) return false;
     const bool Moved = P != FLines->LastCursor();
+    // While a source tells of the moves, a move the tick finds is the pace's too (now, or once at the
+    // frame's end): moving costs one refresh a frame, not one a tick besides.
+    if (Moved && FPointerWatch.Watching()) {
+        PaceMove();
+        return true;
+    }
     // Resting, one tick stands for ten of a still pointer, and refreshes as the tenth does.
-    if (Resting)
+    if (FRest.Resting)
         FLines->RestingTick(P, FMode, FPaused, *this);
     else
-        FLines->Tick(P, Forced, FMode, FPaused, *this);
+        FLines->Tick(P, false, FMode, FPaused, *this);
+    if (Moved) FLastFollowUs = FFrameClock.NowUs();
     if (FDisplay.PlainCopy() == TPlainCopy::NotSeen) ProbePlainCopy();
     return Moved;
 }
 
 void TMainForm::PointerMoved() {
     FPointerWatch.Taken();
+    // A follow brings the timer's next refresh forward: with the timer stopped nothing is tracked.
+    if (!RunningTimer.Enabled()) return;
     IgnoreFailure([&] {
         Wake();
-        // A refresh due at the frame's end reads the pointer then.
-        if (FFrameEndUs || FLines == nullptr) return;
-        const TFrameFacts Frames = FFrameClock.FactsAt(FLines->LastCursor());
-        const TMoveStep Step = StepForMove(FLastFollowUs, FFrameEndUs, Frames);
-        if (Step.Action == TMoveAction::RefreshNow) {
-            FollowPointer();
-        } else if (Step.Action == TMoveAction::RefreshAtFrameEnd) {
-            FFrameEndUs = Step.AtUs;
-            FFrameEndTimer.SetInterval(DelayMs(Frames.NowUs, Step.AtUs));
-            FFrameEndTimer.SetEnabled(true);
-        }
+        PaceMove();
     });
+}
+
+void TMainForm::PaceMove() {
+    // A refresh due at the frame's end reads the pointer then.
+    if (FFrameEndUs || FLines == nullptr) return;
+    const TFrameFacts Frames = FFrameClock.FactsAt(FLines->LastCursor());
+    const TMoveStep Step = StepForMove(FLastFollowUs, FFrameEndUs, Frames);
+    if (Step.Action == TMoveAction::RefreshNow) {
+        FollowPointer();
+    } else if (Step.Action == TMoveAction::RefreshAtFrameEnd) {
+        FFrameEndUs = Step.AtUs;
+        FFrameEndTimer.SetInterval(DelayMs(Frames.NowUs, Step.AtUs));
+        FFrameEndTimer.SetEnabled(true);
+    }
 }
 
 void TMainForm::FrameEnds() {

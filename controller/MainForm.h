@@ -73,7 +73,8 @@ public:
     // One tick of the tracking timer; Forced: a refresh whatever the pointer did (the pause command's).
     void Tick(bool Forced);
     // A move noted by the pointer watch (kPointerMovedMessage): the fast tick comes back, and the lines
-    // follow the pointer now, or at the end of the frame when they followed it within this one.
+    // follow the pointer now, or at the end of the frame when they followed it within this one. Only
+    // while the tracking timer runs: a follow is its next refresh brought forward.
     void PointerMoved();
 
     // Commands.
@@ -139,8 +140,10 @@ private:
     // While nothing is known of what a plain screen copy holds, the probe looks at the line the mode
     // shows; its verdict goes to the display service. Never throws.
     void ProbePlainCopy() noexcept;
-    // A tick, forced or not, of the timer resting or not; whether it found the pointer moved.
-    bool TickAs(bool Forced, bool Resting);
+    // A tick of the timer, resting or not; whether it found the pointer moved.
+    bool TimerTick();
+    // A move, noted or found by a tick: the lines follow now, or once at the end of the frame.
+    void PaceMove();
     // The lines follow the pointer as read now, outside the ticks' count. Never throws.
     void FollowPointer() noexcept;
     // The refresh due at the end of a frame.

@@ -108,6 +108,13 @@ TEST(PointerWatchE2E, AMoveBySendInputBringsTheLinesBeforeTheNextStillRefresh) {
     const TPoint First = tq::test::MoveMouseTo(300, 300);
     ASSERT_EQ(First, (TPoint{300, 300}));
     TProcess Program(L"TQCrossHair.exe", L"x 2 1 255 2 1 1 0 0");
+    // Ended by its text, so that it gives its hotkeys' atoms back.
+    struct TQuit {
+        TProcess& P;
+        ~TQuit() {
+            if (e2e::SendText("TQQuitNow")) P.WaitForExit(kWait);
+        }
+    } Quit{Program};
     ASSERT_TRUE(Program.Started() && e2e::WaitForProcessWindow(Program, tq::kCrossHairClassW, kWait, true));
     TLineWindows Lines;
     ASSERT_TRUE(WhenHolds(kWait,

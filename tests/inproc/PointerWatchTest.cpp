@@ -1,7 +1,8 @@
 // The pointer's move notifications on the real controller in this process: a move the system tells of
 // places the lines at once, without a tick; a burst within one frame makes one refresh; the timer rests
 // while nothing moves and comes back on a move, and never rests with a key held or without a source.
-// The tracking timer is stopped in these tests: they run its ticks themselves.
+// A follow brings the tracking timer's next refresh forward, so the timer runs here; where a test must
+// show that no tick did what it sees, it hands the controller the notification's messages alone.
 
 #include <cstdint>
 #include <cstdio>
@@ -41,12 +42,11 @@ private:
 
 class PointerWatchTest : public ControllerTest {
 protected:
-    // The controller shown in Mode with its lines on the pointer at (X, Y); its timer stopped, and the
-    // probe of a plain copy decided (with the capture the version calls for), so that only the pointer
-    // keeps the timer from resting.
+    // The controller shown in Mode with its lines on the pointer at (X, Y), and the probe of a plain
+    // copy decided (with the capture the version calls for), so that only the pointer keeps the timer
+    // from resting.
     TMainForm& Tracking(int X, int Y, int Mode = 2) {
         TMainForm& F = Start(Positions(Mode), X, Y);
-        F.Timer().SetEnabled(false);
         F.UsePlainCopy(TPlainCopy::MissesLayered);
         F.FormShow(&F);
         F.Tick(true);
@@ -58,15 +58,25 @@ protected:
     static void Settle() { Pump(100); }
 
     // A move notification as the system sends it (WM_INPUT to the controller's window), and the
-    // messages it leads to.
+    // message it posts, alone: no tick of the timer runs meanwhile.
     void Notify() {
         SendMessageW(Form->Handle(), WM_INPUT, RIM_INPUT, 0);
-        forms::Application.ProcessMessages();
+        DispatchNotifications();
     }
 
-    // Runs the timer's tick Count times.
-    void Ticks(int Count) {
-        for (int I = 0; I < Count; ++I) Form->RunningTimerTimer(&Form->Timer());
+    // The notifications waiting in the queue (WM_INPUT) and the messages they posted, and nothing else.
+    static void DispatchNotifications() {
+        MSG M;
+        for (const UINT Kind : {UINT{WM_INPUT}, kPointerMovedMessage})
+            while (PeekMessageW(&M, nullptr, Kind, Kind, PM_REMOVE)) DispatchMessageW(&M);
+    }
+
+    // Runs the loop until the timer rests (bounded); whether it did.
+    bool PumpUntilResting() {
+        return WaitUntil(5000, [&] {
+            forms::Application.ProcessMessages();
+            return Form->Resting();
+        });
     }
 
     std::wstring Readout() const { return Form->Magnifier()->Controls().CoordPanel->Caption(); }
@@ -84,7 +94,7 @@ struct NotifiedMoveCase {
 
 class PointerWatchNotifiedMove : public PointerWatchTest, public ::testing::WithParamInterface<NotifiedMoveCase> {};
 
-// The ticks are stopped: only the notification can have moved anything.
+// Only the notification's messages are handled: nothing else can have moved anything.
 TEST_P(PointerWatchNotifiedMove, RefreshesAsATickDoesWithoutATick) {
     const NotifiedMoveCase& C = GetParam();
     TMainForm& F = Tracking(300, 300, C.Mode);
@@ -103,9 +113,7 @@ TEST_P(PointerWatchNotifiedMove, RefreshesAsATickDoesWithoutATick) {
     EXPECT_EQ(F.Lines()->LastCursor(), (TPoint{640, 420}));
 
     // Told again with the pointer where it is: nothing to do.
-    Settle();
     Notify();
-    Settle();
     EXPECT_EQ(F.Lines()->Refreshes(), Refreshes + 1);
 }
 
@@ -125,8 +133,9 @@ TEST_F(PointerWatchTest, ARealMoveOfTheMouseIsToldAndPlacesTheLines) {
     const int Notes = F.PointerWatch().Notes();
     const TPoint To = MoveMouseTo(800, 520);
     ASSERT_EQ(To, (TPoint{800, 520})) << "the mouse did not get there";
+    // The system's WM_INPUT and what it leads to, and nothing else: no tick.
     const bool Placed = WaitUntil(2000, [&] {
-        forms::Application.ProcessMessages();
+        DispatchNotifications();
         return F.Lines()->CrossPos() == To;
     });
     EXPECT_TRUE(Placed) << "no notification placed the lines; noted " << F.PointerWatch().Notes() - Notes;
@@ -171,7 +180,7 @@ TEST_F(PointerWatchTest, ABurstWithinOneFrameMakesOneRefreshAtItsEnd) {
 // A mouse reporting a thousand times a second for half a second (or as often as this machine lets the
 // test move the pointer), the pointer moving each time: the
 // follows stand at least a frame apart (their time is the program's own clock), however many
-// notifications come. Prints the rate.
+// notifications come, and the ticks that find the pointer moved leave it to them. Prints the rate.
 TEST_F(PointerWatchTest, AThousandNotificationsASecondMakeAtMostOneRefreshAFrame) {
     TMainForm& F = Tracking(300, 300);
     const TFrameFacts Facts = F.FrameClock().FactsAt(TPoint{300, 300});
@@ -196,7 +205,8 @@ TEST_F(PointerWatchTest, AThousandNotificationsASecondMakeAtMostOneRefreshAFrame
                 static_cast<long long>(Elapsed), Made, Made * 1e6 / static_cast<double>(Elapsed),
                 static_cast<long long>(Period));
     EXPECT_GT(Made, 0);
-    EXPECT_LE(Made, Elapsed / Period + 2);
+    // One a frame, and at most the tenth still tick's besides.
+    EXPECT_LE(Made, Elapsed / Period + Elapsed / (int64_t{kQuietTicksBeforeRest} * kTickMs * 1000) + 2);
 }
 
 // ---- Rest -------------------------------------------------------------------------------------------
@@ -230,15 +240,18 @@ TEST_P(PointerWatchSources, TheTimerRestsOnlyWithASource) {
     EXPECT_EQ(F.PointerWatch().Sources().RawInput, C.RawInput);
     EXPECT_EQ(F.PointerWatch().Sources().CursorEvent, C.CursorEvent);
     const bool Rests = C.RawInput || C.CursorEvent;
-
-    Ticks(kQuietTicksBeforeRest - 1);
-    EXPECT_FALSE(F.Resting());
     EXPECT_EQ(F.Timer().Interval(), kTickMs);
-    Ticks(1);
-    EXPECT_EQ(F.Resting(), Rests);
-    Ticks(20);
-    EXPECT_EQ(F.Resting(), Rests);
-    EXPECT_EQ(F.Timer().Interval(), Rests ? kRestingTickMs : kTickMs);
+    if (Rests) {
+        EXPECT_TRUE(PumpUntilResting());
+        EXPECT_EQ(F.Timer().Interval(), kRestingTickMs);
+    } else {
+        // Far more than a round of still ticks.
+        const int Before = F.Lines()->Refreshes();
+        Pump(600);
+        EXPECT_GE(F.Lines()->Refreshes(), Before + 1) << "no round of still ticks ran";
+        EXPECT_FALSE(F.Resting());
+        EXPECT_EQ(F.Timer().Interval(), kTickMs);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,34 +270,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PointerWatchTest, TheRestEndsAtAMoveAndComesBackAfterARoundOfStillTicks) {
     TMainForm& F = Tracking(300, 300);
     ASSERT_TRUE(F.PointerWatch().Watching());
-    Ticks(kQuietTicksBeforeRest);
-    ASSERT_TRUE(F.Resting());
+    ASSERT_TRUE(PumpUntilResting());
+    EXPECT_EQ(F.Timer().Interval(), kRestingTickMs);
 
     // Each resting tick refreshes, and leaves the count where the tenth tick does.
     const int Refreshes = F.Lines()->Refreshes();
-    Ticks(3);
+    for (int I = 0; I < 3; ++I) F.RunningTimerTimer(&F.Timer());
     EXPECT_EQ(F.Lines()->Refreshes(), Refreshes + 3);
     EXPECT_EQ(F.Lines()->TickCount(), 0);
+    EXPECT_TRUE(F.Resting());
 
     SetCursorPos(500, 350);
     Notify();
     EXPECT_FALSE(F.Resting());
     EXPECT_EQ(F.Timer().Interval(), kTickMs);
     EXPECT_EQ(F.Lines()->CrossPos(), (TPoint{500, 350}));
-    Settle();
 
-    // A still round again: the fast ticks change nothing until the tenth, then the timer rests.
-    const int Still = F.Lines()->Refreshes();
-    Ticks(kQuietTicksBeforeRest - 1);
-    EXPECT_EQ(F.Lines()->Refreshes(), Still);
-    EXPECT_FALSE(F.Resting());
-    Ticks(1);
-    EXPECT_TRUE(F.Resting());
+    // Still again: a round of fast ticks, then the timer rests.
+    EXPECT_TRUE(PumpUntilResting());
 
     // A move no notification reached us for (its message still waits in the queue): the resting tick
     // follows it and wakes the timer.
     SetCursorPos(520, 360);
-    Ticks(1);
+    F.RunningTimerTimer(&F.Timer());
     EXPECT_EQ(F.Lines()->CrossPos(), (TPoint{520, 360}));
     EXPECT_FALSE(F.Resting());
     EXPECT_EQ(F.Timer().Interval(), kTickMs);
@@ -294,8 +302,7 @@ TEST_F(PointerWatchTest, TheRestEndsAtAMoveAndComesBackAfterARoundOfStillTicks) 
 TEST_F(PointerWatchTest, TheTimerNeverRestsWithAKeyHeld) {
     if (const std::string Held = e2e::HotKeysHeldElsewhere(); !Held.empty()) GTEST_SKIP() << Held;
     TMainForm& F = Tracking(300, 300);
-    Ticks(kQuietTicksBeforeRest);
-    ASSERT_TRUE(F.Resting());
+    ASSERT_TRUE(PumpUntilResting());
 
     HoldDown(MOD_CONTROL | MOD_SHIFT, 'V', 3);
     const bool Pressed = WaitUntil(2000, [&] {
@@ -304,16 +311,16 @@ TEST_F(PointerWatchTest, TheTimerNeverRestsWithAKeyHeld) {
     });
     ASSERT_TRUE(Pressed) << "the hotkey never came";
     EXPECT_FALSE(F.Resting()) << "a hotkey brings the fast tick back";
-    Ticks(3 * kQuietTicksBeforeRest);
+    // Far more than a round of still ticks with the key down.
+    for (int I = 0; I < 3 * kQuietTicksBeforeRest; ++I) F.RunningTimerTimer(&F.Timer());
+    Pump(300);
     EXPECT_TRUE(F.HotKeys().AnyHeld());
     EXPECT_FALSE(F.Resting());
     EXPECT_EQ(F.Timer().Interval(), kTickMs);
 
     ReleaseHeld(MOD_CONTROL | MOD_SHIFT, 'V');
-    Settle();
-    Ticks(kQuietTicksBeforeRest + 1);
+    EXPECT_TRUE(PumpUntilResting());
     EXPECT_FALSE(F.HotKeys().AnyHeld());
-    EXPECT_TRUE(F.Resting());
 }
 
 // The end gives the sources back: a new controller registers them again.
