@@ -165,6 +165,8 @@ TEST_F(PointerWatchTest, ABurstWithinOneFrameMakesOneRefreshAtItsEnd) {
     EXPECT_EQ(F.Lines()->Refreshes(), First) << "a move within the frame refreshed at once";
     EXPECT_EQ(F.Lines()->CrossPos(), (TPoint{310, 300}));
     EXPECT_TRUE(F.FrameEndTimer().Enabled());
+    // No tick from now on (the tenth still tick would refresh too): only the frame's end.
+    F.Timer().SetEnabled(false);
     EXPECT_EQ(F.FrameEndTimer().Interval(), 17u);  // a frame of the session's 60 Hz, rounded up
 
     EXPECT_TRUE(WaitUntil(2000, [&] {
