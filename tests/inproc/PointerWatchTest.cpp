@@ -195,6 +195,7 @@ TEST_F(PointerWatchTest, AThousandNotificationsASecondMakeAtMostOneRefreshAFrame
         while (F.FrameClock().NowUs() - Begin < I * 1000) forms::Application.ProcessMessages();
         SetCursorPos(300 + I % 400, 300 + I % 7);
         Notify();
+        forms::Application.ProcessMessages();
     }
     EXPECT_TRUE(WaitUntil(2000, [&] {
         forms::Application.ProcessMessages();
