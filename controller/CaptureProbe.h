@@ -72,6 +72,9 @@ public:
     // Reads the screen through Copy from now on (a test's stand-in for another kind of desktop).
     void CopyThrough(TScreenCopy Copy) { FCopy = Copy; }
     int Probes() const { return FProbes; }
+    // Whether the next probe is near, so that the fast ticks count the line's stillness (between probes
+    // the tracking timer may rest).
+    bool Soon() const { return ProbeSoon(FSinceProbe); }
 
 private:
     TPlainCopy Probe(const TProbedLine& Line);

@@ -104,6 +104,8 @@ void TMainForm::UnregisterHotKeys() {
 
 void TMainForm::WMHotKey(WPARAM, LPARAM lParam) {
     IgnoreFailure([&] {
+        // A key held from now on is looked at by the fast tick; a command may change what the ticks do.
+        Wake();
         FHotKeyCommand = kCommandNone;
         // The keyboard's repeat of a held key: it acted at its first key-down.
         if (!FHotKeys.Press(lParam)) return;
@@ -164,7 +166,8 @@ void TMainForm::SetMode(int Mode) {
 }
 
 void TMainForm::Withdraw() noexcept {
-    // The timer's ticks and a forced one leave the windows alone from now on.
+    // The timer's ticks and a forced one leave the windows alone from now on, and no move is followed.
+    FPointerWatch.Stop();
     if (FLines != nullptr) FLines->Withdraw();
     FCaptureProbe.HideDash();
     if (FMagnifier != nullptr) IgnoreFailure([&] { FMagnifier->Hide(); });
@@ -173,6 +176,7 @@ void TMainForm::Withdraw() noexcept {
 
 void TMainForm::TogglePause() {
     IgnoreFailure([&] {
+        Wake();
         FPaused = !FPaused;
         // A forced tick: paused, the lines stay and the readout shows the offset; continuing, the lines
         // go to the pointer at once.

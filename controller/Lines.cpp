@@ -154,9 +154,27 @@ void TLines::MoveTo(TPoint P) {
 }
 
 void TLines::Tick(TPoint P, bool Forced, int Mode, bool Paused, TTickTargets& Targets) {
-    FTickCount = NextTickCount(FTickCount);
+    Step(P, Forced ? TStep::Forced : TStep::Tick, Mode, Paused, Targets);
+}
 
-    if (TickRefreshes(Forced, FTickCount, P, FLastCursor)) {
+void TLines::RestingTick(TPoint P, int Mode, bool Paused, TTickTargets& Targets) {
+    // Counted up by the step, the count reaches the tenth tick's.
+    FTickCount = kIdleRefreshTick - 1;
+    Step(P, TStep::Tick, Mode, Paused, Targets);
+}
+
+bool TLines::Follow(TPoint P, int Mode, bool Paused, TTickTargets& Targets) {
+    return Step(P, TStep::Follow, Mode, Paused, Targets);
+}
+
+bool TLines::Step(TPoint P, TStep Kind, int Mode, bool Paused, TTickTargets& Targets) {
+    // A follow is no tick: it leaves the count alone, and refreshes only for a pointer that moved.
+    const bool Counted = Kind != TStep::Follow;
+    if (Counted) FTickCount = NextTickCount(FTickCount);
+
+    const bool Refreshed = TickRefreshes(Kind == TStep::Forced, Counted ? FTickCount : 0, P, FLastCursor);
+    if (Refreshed) {
+        ++FRefreshes;
         Targets.RefreshBegins();
         // Where the lines go, unless paused: then they stay where they are.
         forms::TForm* Horz = nullptr;
@@ -212,8 +230,9 @@ void TLines::Tick(TPoint P, bool Forced, int Mode, bool Paused, TTickTargets& Ta
         Targets.PaintAt(P);
     }
 
-    FTickCount = SettledTickCount(FTickCount);
+    if (Counted) FTickCount = SettledTickCount(FTickCount);
     FLastCursor = P;
+    return Refreshed;
 }
 
 }  // namespace tq

@@ -62,6 +62,12 @@ public:
     // Both lines (shown or hidden) go to P at once, without a raise: a mode change sends them ahead of
     // the magnifier's re-layout. The next tick still refreshes for the move (raise, readout, paint).
     void MoveTo(TPoint P);
+    // A tick of the resting timer, which stands for the ten ticks of a still pointer: it refreshes as
+    // the tenth does, and the count starts again.
+    void RestingTick(TPoint P, int Mode, bool Paused, TTickTargets& Targets);
+    // A move the system told of, between ticks and outside their count: the same refresh as a tick's
+    // when the pointer stands elsewhere than at the last tick or follow; whether it refreshed.
+    bool Follow(TPoint P, int Mode, bool Paused, TTickTargets& Targets);
     // The count starts again, as after a tick that refreshed a still pointer.
     void RestartCount() { FTickCount = 0; }
 
@@ -74,6 +80,8 @@ public:
     TPoint CrossPos() const { return FCrossPos; }
     TPoint LastCursor() const { return FLastCursor; }
     int TickCount() const { return FTickCount; }
+    // The refreshes begun so far, by ticks and follows.
+    int Refreshes() const { return FRefreshes; }
     TColor LineColor() const { return FLineColor; }
     // The line windows (null when not there).
     const forms::TForm* Horz() const { return FHorzLine.get(); }
@@ -83,6 +91,10 @@ public:
 
 private:
     std::unique_ptr<forms::TForm> CreateLineWindow(bool Vertical);
+    // One step for the pointer P: a timer's tick, a forced one, or a follow of a move; whether it
+    // refreshed (the lines placed unless paused, raised, the readout and the picture).
+    enum class TStep { Tick, Forced, Follow };
+    bool Step(TPoint P, TStep Kind, int Mode, bool Paused, TTickTargets& Targets);
 
     const TDisplay& FDisplay;
     TColor FLineColor = 0;
@@ -93,6 +105,7 @@ private:
     TPoint FLastCursor{-1, -1};
     TPoint FCrossPos{-1, -1};
     int FTickCount = 0;
+    int FRefreshes = 0;
 };
 
 }  // namespace tq

@@ -30,6 +30,7 @@ void IgnoreException(void*, const std::exception_ptr&) {}
 
 TMainForm::TMainForm(std::vector<std::string> Positions) : FPositions(std::move(Positions)) {
     RunningTimer.OnTimer = [this](void* Sender) { RunningTimerTimer(Sender); };
+    FFrameEndTimer.OnTimer = [this](void*) { FrameEnds(); };
     OnShow = [this](void* Sender) { FormShow(Sender); };
 }
 
@@ -37,6 +38,7 @@ TMainForm::~TMainForm() {
     FormDestroy(this);
     FreeOwned();
     RunningTimer.OnTimer = nullptr;
+    FFrameEndTimer.OnTimer = nullptr;
     if (Application.OnDeactivate) Application.OnDeactivate = nullptr;
 }
 
@@ -71,7 +73,16 @@ LRESULT TMainForm::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
     // The monitors, their scales or the desktop may have changed: the kept layout (and with it the
     // monitors' scales, the taskbar and the smallest monitor) is read again at its next use.
     if (Msg == WM_DISPLAYCHANGE || Msg == WM_SETTINGCHANGE || Msg == WM_DPICHANGED) forms::Screen.LayoutChanged();
+    // A new mode of a display may have another refresh rate.
+    if (Msg == WM_DISPLAYCHANGE) FFrameClock.ReadMonitors();
     switch (Msg) {
+        case WM_INPUT:
+            // Only noted here; the raw input itself is the system's to clean up.
+            FPointerWatch.Note();
+            return forms::TForm::HandleMessage(Msg, wParam, lParam);
+        case kPointerMovedMessage:
+            PointerMoved();
+            return 0;
         case WM_SETTINGCHANGE:
             // A new pointer scheme or size: the system's cursors keep their handles, not their pictures.
             if (wParam == SPI_SETCURSORS && FMagnifier != nullptr) FMagnifier->Painter().ForgetCursor();
@@ -132,6 +143,9 @@ void TMainForm::FormCreate(void*) {
         Application.OnDeactivate = [this](void* Sender) { AppDeactivate(Sender); };
         FUiReady = true;
         UpdateHelpRows();
+        // The pointer's moves wake the tracking from now on, where the system tells of them.
+        FFrameClock.ReadMonitors();
+        FPointerWatch.Start(Handle(), PointerSourceEntries());
     });
 }
 
@@ -168,7 +182,9 @@ void TMainForm::ShowWindows() {
 void TMainForm::RunningTimerTimer(void*) {
     // A held hotkey acts again once its key has been seen up.
     FHotKeys.LookAtHeldKeys();
-    Tick(false);
+    const bool Moved = TimerTick();
+    FRest = AfterTick(FRest, Moved, RestFacts());
+    PaceTimer();
 }
 
 void TMainForm::Tick(bool Forced) {
@@ -179,6 +195,87 @@ void TMainForm::Tick(bool Forced) {
     if (!FDisplay.GetCursorPoint(P)) return;
     FLines->Tick(P, Forced, FMode, FPaused, *this);
     if (FDisplay.PlainCopy() == TPlainCopy::NotSeen) ProbePlainCopy();
+}
+
+bool TMainForm::TimerTick() {
+    // As Tick: no guard here.
+    if (FLines == nullptr || !FLines->Shown()) return false;
+    TPoint P;
+    if (!FDisplay.GetCursorPoint(P)) return false;
+    const bool Moved = P != FLines->LastCursor();
+    // While a source tells of the moves, a move the tick finds is the pace's too (now, or once at the
+    // frame's end): moving costs one refresh a frame, not one a tick besides.
+    if (Moved && FPointerWatch.Watching()) {
+        PaceMove();
+        return true;
+    }
+    // Resting, one tick stands for ten of a still pointer, and refreshes as the tenth does.
+    if (FRest.Resting)
+        FLines->RestingTick(P, FMode, FPaused, *this);
+    else
+        FLines->Tick(P, false, FMode, FPaused, *this);
+    if (Moved) FLastFollowUs = FFrameClock.NowUs();
+    if (FDisplay.PlainCopy() == TPlainCopy::NotSeen) ProbePlainCopy();
+    return Moved;
+}
+
+void TMainForm::PointerMoved() {
+    FPointerWatch.Taken();
+    // A follow brings the timer's next refresh forward: with the timer stopped nothing is tracked.
+    if (!RunningTimer.Enabled()) return;
+    IgnoreFailure([&] {
+        Wake();
+        PaceMove();
+    });
+}
+
+void TMainForm::PaceMove() {
+    // A refresh due at the frame's end reads the pointer then.
+    if (FFrameEndUs || FLines == nullptr) return;
+    const TFrameFacts Frames = FFrameClock.FactsAt(FLines->LastCursor());
+    const TMoveStep Step = StepForMove(FLastFollowUs, FFrameEndUs, Frames);
+    if (Step.Action == TMoveAction::RefreshNow) {
+        FollowPointer();
+    } else if (Step.Action == TMoveAction::RefreshAtFrameEnd) {
+        FFrameEndUs = Step.AtUs;
+        FFrameEndTimer.SetInterval(DelayMs(Frames.NowUs, Step.AtUs));
+        FFrameEndTimer.SetEnabled(true);
+    }
+}
+
+void TMainForm::FrameEnds() {
+    FFrameEndTimer.SetEnabled(false);
+    FFrameEndUs.reset();
+    FollowPointer();
+}
+
+void TMainForm::FollowPointer() noexcept {
+    IgnoreFailure([&] {
+        if (FLines == nullptr || !FLines->Shown()) return;
+        TPoint P;
+        if (!FDisplay.GetCursorPoint(P)) return;
+        if (FLines->Follow(P, FMode, FPaused, *this)) FLastFollowUs = FFrameClock.NowUs();
+    });
+}
+
+void TMainForm::Wake() {
+    FRest = Woken(FRest);
+    PaceTimer();
+}
+
+void TMainForm::PaceTimer() { RunningTimer.SetInterval(TimerIntervalMs(FRest)); }
+
+TRestFacts TMainForm::RestFacts() const {
+    return TRestFacts{.MoveSource = FPointerWatch.Watching(),
+                      .KeyHeld = FHotKeys.AnyHeld(),
+                      .ProbeWaiting = FDisplay.PlainCopy() == TPlainCopy::NotSeen && FCaptureProbe.Soon(),
+                      .FrameEndDue = FFrameEndUs.has_value(),
+                      .Tracking = FLines != nullptr && FLines->Shown()};
+}
+
+void TMainForm::WatchPointerThrough(const TPointerSourceEntries& Entries) {
+    FPointerWatch.Start(Handle(), Entries);
+    Wake();
 }
 
 void TMainForm::ProbePlainCopy() noexcept {
@@ -268,13 +365,18 @@ void TMainForm::FormDestroy(void*) {
 }
 
 void TMainForm::FreeOwned() noexcept {
-    // Nothing here throws: the owners' releases never do.
+    // Nothing here throws: the owners' releases never do. The move notifications go first, while the
+    // window they reach still exists.
+    FPointerWatch.Stop();
+    IgnoreFailure([&] { FFrameEndTimer.SetEnabled(false); });
+    FFrameEndUs.reset();
     if (FLines != nullptr) FLines->FreeWindows();
     // The probe's dash before the magnifier's window, which owns it.
     FCaptureProbe.FreeDash();
     // The magnifier with its controls, then its capture bitmaps.
     FMagnifier.reset();
     FDisplay.FreeLibrary();
+    FFrameClock.FreeLibrary();
 }
 
 }  // namespace tq

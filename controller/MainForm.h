@@ -8,6 +8,8 @@
 //   TCaptureProbe (controller/CaptureProbe.h)  what a plain copy of the screen holds
 //   THotKeys    (controller/HotKeys.h)    the six global hotkeys
 //   TLines      (controller/Lines.h)      the line windows and the tick's bookkeeping
+//   TPointerWatch (controller/PointerWatch.h)  the system's notifications of the pointer's moves
+//   TFrameClock (controller/FrameClock.h) the time and the monitors' frames
 //   TMagnifier  (magnifier/Magnifier.h)   the magnifier window, its controls, help rows and picture
 // The host link is a module of its own (controller/HostLink.h). The controller's methods live in one
 // file per concern:
@@ -18,15 +20,19 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Geometry.h"
 #include "controller/CaptureProbe.h"
 #include "controller/Display.h"
+#include "controller/FrameClock.h"
 #include "controller/HotKeys.h"
 #include "controller/Lines.h"
 #include "controller/MessageFilter.h"
+#include "controller/PointerWatch.h"
+#include "controller/core/Pace.h"
 #include "forms/Forms.h"
 #include "magnifier/Magnifier.h"
 
@@ -66,6 +72,10 @@ public:
     void ShowWindows();
     // One tick of the tracking timer; Forced: a refresh whatever the pointer did (the pause command's).
     void Tick(bool Forced);
+    // A move noted by the pointer watch (kPointerMovedMessage): the fast tick comes back, and the lines
+    // follow the pointer now, or at the end of the frame when they followed it within this one. Only
+    // while the tracking timer runs: a follow is its next refresh brought forward.
+    void PointerMoved();
 
     // Commands.
     void SetMode(int Mode);
@@ -99,6 +109,17 @@ public:
     const TCaptureProbe& CaptureProbe() const { return FCaptureProbe; }
     // How WM_COPYDATA was let through the message filter when the window was made.
     TCopyDataFilter CopyDataFilter() const { return FCopyDataFilter; }
+    // The move notifications, registered through Entries from now on (a test's stand-ins: a system
+    // that offers or accepts fewer sources).
+    void WatchPointerThrough(const TPointerSourceEntries& Entries);
+    const TPointerWatch& PointerWatch() const { return FPointerWatch; }
+    // The frames timed by Now from now on (a test's clock; null: the performance counter).
+    void TimeFramesBy(TFrameClock::TNow Now) { FFrameClock.UseClock(Now); }
+    const TFrameClock& FrameClock() const { return FFrameClock; }
+    // Whether the tracking timer rests (ticks at kRestingTickMs).
+    bool Resting() const { return FRest.Resting; }
+    // The one-shot timer of the refresh at a frame's end.
+    forms::TTimer& FrameEndTimer() { return FFrameEndTimer; }
 
 protected:
     void CreateParams(forms::TCreateParams& Params) override;
@@ -119,6 +140,19 @@ private:
     // While nothing is known of what a plain screen copy holds, the probe looks at the line the mode
     // shows; its verdict goes to the display service. Never throws.
     void ProbePlainCopy() noexcept;
+    // A tick of the timer, resting or not; whether it found the pointer moved.
+    bool TimerTick();
+    // A move, noted or found by a tick: the lines follow now, or once at the end of the frame.
+    void PaceMove();
+    // The lines follow the pointer as read now, outside the ticks' count. Never throws.
+    void FollowPointer() noexcept;
+    // The refresh due at the end of a frame.
+    void FrameEnds();
+    // The fast tick comes back (a move, a hotkey, a command).
+    void Wake();
+    // The timer at the interval of the state of rest.
+    void PaceTimer();
+    TRestFacts RestFacts() const;
 
     // The tick's targets: a look at the foreground window, the magnifier's window, its readout and its
     // zoom box.
@@ -138,7 +172,10 @@ private:
     const std::vector<std::string> FPositions;
 
     // The controller's own state, in the order the program's documentation lists it.
-    forms::TTimer RunningTimer{10, true};
+    forms::TTimer RunningTimer{kTickMs, true};
+    // The refresh at the end of a frame: one shot, started by a move within the frame of the last
+    // follow.
+    forms::TTimer FFrameEndTimer{kTickMs, false};
     bool FShown = false;
     int FMode = 0;
     int FHotKeyCommand = 0;
@@ -148,12 +185,19 @@ private:
     // The foreground window at the last refresh: when it changes to another program's, that program
     // became active.
     HWND FLastForeground = nullptr;
+    // The pace: the timer's rest, when the lines last followed a moved pointer, and when the
+    // frame-end refresh is due.
+    TRest FRest;
+    std::optional<int64_t> FLastFollowUs;
+    std::optional<int64_t> FFrameEndUs;
     // The objects it owns: the display service first, which the others read.
     TDisplay FDisplay;
     TCaptureProbe FCaptureProbe;
     THotKeys FHotKeys;
     std::unique_ptr<TMagnifier> FMagnifier;
     std::unique_ptr<TLines> FLines;
+    TFrameClock FFrameClock;
+    TPointerWatch FPointerWatch;
 };
 
 }  // namespace tq

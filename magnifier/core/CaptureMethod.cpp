@@ -54,6 +54,8 @@ bool ProbeDue(int32_t StillTicks, int32_t TicksSinceProbe) {
     return StillTicks >= kProbeStillTicks && TicksSinceProbe >= kProbeRetryTicks;
 }
 
+bool ProbeSoon(int32_t TicksSinceProbe) { return TicksSinceProbe >= kProbeRetryTicks - kProbeStillTicks; }
+
 std::optional<TBounds> ProbeBlock(const TBounds& Line, bool Vertical, TPoint Cross) {
     // Along the line and across it, whichever way it runs.
     const int64_t Thickness = Vertical ? Line.Width : Line.Height;

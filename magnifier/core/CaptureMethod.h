@@ -63,6 +63,11 @@ inline constexpr int32_t kProbeMaxThickness = 64;
 // last probe (if any) was at least kProbeRetryTicks ago.
 bool ProbeDue(int32_t StillTicks, int32_t TicksSinceProbe);
 
+// Whether the probe needs the fast ticks now: from kProbeStillTicks ticks before the next probe may be
+// due (the first one at once), when the line's stillness is counted and the dash may show. Between
+// probes the tracking timer may rest, and the count goes on at its pace.
+bool ProbeSoon(int32_t TicksSinceProbe);
+
 // The block of the screen a probe copies for a line window at Line (its bounds; Vertical: the
 // vertical line) whose lines cross at Cross: a piece along the line away from the crossing (right of
 // it or below, else left or above), across the line's whole thickness and one pixel beyond it on each

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controller/MainForm.h"
+#include "controller/core/Pace.h"
 #include "controller/core/Settings.h"
 #include "forms/Controls.h"
 #include "forms/Graphics.h"
@@ -742,6 +743,45 @@ TEST_F(Painting, AScreenThatChangesUnderAStillPointerShowsAtTheNextIdleRefresh) 
         Form->Tick(false);
         EXPECT_EQ(Form->Lines()->TickCount(), 0);
         EXPECT_TRUE(SamePicture(Now, Shown())) << "variant " << Variant << ": a stale picture";
+    }
+    Pattern.SetVariant(0);
+}
+
+// Resting, the timer ticks ten times slower and each of its ticks refreshes as the tenth still tick
+// does: a change of the screen under the pointer shows at the very next tick.
+TEST_F(Painting, AScreenThatChangesUnderARestingPointerShowsAtEachRestingTick) {
+    auto Form = MakePainter(PaintSetup{.Zoom = 4, .Mode = 3});
+    // The probe decided, with the capture the version calls for (as undecided): only the pointer's
+    // stillness keeps the timer from resting now.
+    Form->UsePlainCopy(TPlainCopy::MissesLayered);
+    const auto Expected = [&] {
+        const TCaptureGeometry G = GeometryOf(*Form, P);
+        Picture Cap = ExpectedCapture(Pattern, G);
+        XorRow(Cap, G.Centre.Y, G.Centre.X - 4, G.Centre.X + 4, kLineXor);
+        XorColumn(Cap, G.Centre.X, G.Centre.Y - 4, G.Centre.Y + 4, kLineXor);
+        return EnlargeSquare(Cap, 4, Form->Magnifier()->Controls().ZoomBox->Width(),
+                             Form->Magnifier()->Controls().ZoomBox->Height());
+    };
+    const auto Shown = [&] { return ReadWindow(Form->Magnifier()->Controls().ZoomBox->Handle()); };
+    SetCursorPos(P.X, P.Y);
+    test::Pump(100);  // the move's notification, if the system sends one, comes now
+    Form->Tick(true);
+    for (int Tick = 0; Tick < kQuietTicksBeforeRest; ++Tick) Form->RunningTimerTimer(&Form->Timer());
+    ASSERT_TRUE(Form->Resting());
+    EXPECT_EQ(Form->Timer().Interval(), kRestingTickMs);
+    EXPECT_TRUE(SamePicture(Expected(), Shown()));
+
+    for (const int Variant : {1, 0, 2}) {
+        const Picture Old = Shown();
+        Pattern.SetVariant(Variant);
+        ASSERT_TRUE(Pattern.WaitUntilOnScreen());
+        const Picture Now = Expected();
+        ASSERT_FALSE(SamePicture(Old, Now)) << "the pattern did not change";
+        ASSERT_TRUE(Form->Resting());
+        Form->RunningTimerTimer(&Form->Timer());
+        EXPECT_EQ(Form->Lines()->TickCount(), 0);
+        EXPECT_TRUE(SamePicture(Now, Shown())) << "variant " << Variant << ": a stale picture";
+        EXPECT_TRUE(Form->Resting());
     }
     Pattern.SetVariant(0);
 }

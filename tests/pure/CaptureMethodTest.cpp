@@ -75,6 +75,14 @@ TEST(CaptureProbe, RunsOnceTheLineStoodStillAndNotTooSoonAgain) {
     EXPECT_FALSE(ProbeDue(0, 0));
 }
 
+TEST(CaptureProbe, WantsTheFastTicksOnlyNearAProbe) {
+    EXPECT_TRUE(ProbeSoon(kProbeRetryTicks)) << "the first probe";
+    EXPECT_TRUE(ProbeSoon(90));
+    EXPECT_TRUE(ProbeSoon(5000));
+    EXPECT_FALSE(ProbeSoon(89));
+    EXPECT_FALSE(ProbeSoon(0)) << "right after a probe that could not decide";
+}
+
 // ---- Which block a probe copies --------------------------------------------------------------
 
 struct BlockCase {

@@ -1,0 +1,83 @@
+#include "controller/core/Pace.h"
+
+#include <algorithm>
+
+#include "controller/core/Display.h"
+
+namespace tq {
+
+namespace {
+
+// Floor division for a positive divisor.
+int64_t FloorDiv(int64_t A, int64_t B) {
+    const int64_t Q = A / B;
+    return (A % B != 0 && A < 0) ? Q - 1 : Q;
+}
+
+int64_t UsablePeriod(const TFrameFacts& Frames) {
+    if (Frames.Phase && Frames.Phase->PeriodUs > 0) return Frames.Phase->PeriodUs;
+    return Frames.FramePeriodUs > 0 ? Frames.FramePeriodUs : FramePeriodUs(0);
+}
+
+}  // namespace
+
+int64_t FramePeriodUs(int32_t RefreshHz) {
+    const int64_t Hz = RefreshHz < 2 ? kDefaultRefreshHz : RefreshHz;
+    return (1000000 + Hz / 2) / Hz;
+}
+
+int64_t FramePeriodAt(TPoint Point, std::span<const TMonitorRate> Monitors) {
+    if (Monitors.empty()) return FramePeriodUs(0);
+    for (const TMonitorRate& Monitor : Monitors) {
+        if (PointInRect(Point.X, Point.Y, Monitor.Bounds)) return FramePeriodUs(Monitor.RefreshHz);
+    }
+    return FramePeriodUs(Monitors.front().RefreshHz);
+}
+
+int64_t MicrosecondsOf(int64_t Ticks, int64_t Frequency) {
+    if (Frequency <= 0) return 0;
+    // Whole seconds and the rest apart: Ticks * 1,000,000 alone would overflow after some days.
+    return Ticks / Frequency * 1000000 + Ticks % Frequency * 1000000 / Frequency;
+}
+
+int64_t FrameEndAfter(int64_t AtUs, const TFrameFacts& Frames) {
+    const int64_t Period = UsablePeriod(Frames);
+    if (!Frames.Phase || Frames.Phase->PeriodUs <= 0) return AtUs + Period;
+    const int64_t Lead = std::min(kComposeLeadUs, Period / 2);
+    // The first vertical blank later than At + Lead; the refresh goes Lead before it.
+    const int64_t K = FloorDiv(AtUs + Lead - Frames.Phase->VBlankUs, Period) + 1;
+    return Frames.Phase->VBlankUs + K * Period - Lead;
+}
+
+TMoveStep StepForMove(std::optional<int64_t> LastRefreshUs, std::optional<int64_t> FrameEndUs,
+                      const TFrameFacts& Frames) {
+    if (FrameEndUs) return TMoveStep{TMoveAction::AlreadyDue, *FrameEndUs};
+    if (!LastRefreshUs) return TMoveStep{TMoveAction::RefreshNow, Frames.NowUs};
+    const int64_t End = FrameEndAfter(*LastRefreshUs, Frames);
+    if (Frames.NowUs >= End) return TMoveStep{TMoveAction::RefreshNow, Frames.NowUs};
+    // Never more than a frame away, whatever the clock said of the last refresh.
+    return TMoveStep{TMoveAction::RefreshAtFrameEnd, std::min(End, Frames.NowUs + UsablePeriod(Frames))};
+}
+
+uint32_t DelayMs(int64_t NowUs, int64_t AtUs) {
+    if (AtUs <= NowUs) return 1;
+    const int64_t Ms = (AtUs - NowUs + 999) / 1000;
+    return Ms > 1000 ? 1000u : static_cast<uint32_t>(Ms);
+}
+
+bool RestAllowed(const TRestFacts& Facts) {
+    return Facts.MoveSource && Facts.Tracking && !Facts.KeyHeld && !Facts.ProbeWaiting && !Facts.FrameEndDue;
+}
+
+TRest AfterTick(TRest Rest, bool Moved, const TRestFacts& Facts) {
+    if (Moved || !RestAllowed(Facts)) return TRest{};
+    Rest.QuietTicks = std::min(Rest.QuietTicks + 1, kQuietTicksBeforeRest);
+    Rest.Resting = Rest.QuietTicks >= kQuietTicksBeforeRest;
+    return Rest;
+}
+
+TRest Woken(TRest) { return TRest{}; }
+
+uint32_t TimerIntervalMs(const TRest& Rest) { return Rest.Resting ? kRestingTickMs : kTickMs; }
+
+}  // namespace tq

@@ -1,0 +1,159 @@
+// A move of the mouse seen from another process as a user would see it: the lines come to the new point
+// when the system tells of the move, before the next refresh of a still pointer was due. Seen from
+// here, those refreshes (a resting tick, or the tenth tick) show as the raise of the lines above a
+// top-most window of the test; their spacing is the rhythm of a still pointer, and the lines standing
+// at the new point before a rhythm has passed since the last one is the test's order. The lag itself
+// is the benchmark's to measure; the test prints it.
+//
+// Under Wine, raising the test's window (whichever window, wherever it stands) makes the system report
+// a move of the pointer to where it stands: the program wakes to the fast tick, and the second refresh
+// seen here is the tenth tick's rather than a resting one. The rhythm is the same.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "forms/Forms.h"
+#include "tests/e2e/E2E.h"
+#include "tests/support/Mouse.h"
+
+namespace {
+
+using e2e::TProcess;
+using e2e::WindowBounds;
+using tq::TBounds;
+using tq::TPoint;
+
+constexpr DWORD kWait = 15000;  // bound for every wait on the crosshair
+
+// The program's two line windows (its top-level forms with the line's extended style), told apart by
+// the shape the first refresh gives them.
+struct TLineWindows {
+    HWND Horz = nullptr;
+    HWND Vert = nullptr;
+};
+
+TLineWindows LineWindows(DWORD Pid) {
+    TLineWindows Lines;
+    for (HWND W : e2e::ProcessWindows(Pid)) {
+        const DWORD ExStyle = static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE)) & ~DWORD{WS_EX_TOPMOST};
+        if (tq::test::ClassOf(W) != forms::kFormClass || ExStyle != e2e::kLineExStyle) continue;
+        const TBounds B = WindowBounds(W);
+        (B.Width > B.Height ? Lines.Horz : Lines.Vert) = W;
+    }
+    return Lines;
+}
+
+bool LinesAt(const TLineWindows& Lines, TPoint P) {
+    return Lines.Horz != nullptr && Lines.Vert != nullptr && WindowBounds(Lines.Horz).Top == P.Y &&
+           WindowBounds(Lines.Vert).Left == P.X;
+}
+
+// Whether Upper stands above Lower in the z-order.
+bool Above(HWND Upper, HWND Lower) {
+    int Steps = 0;
+    for (HWND W = GetWindow(Lower, GW_HWNDPREV); W != nullptr && Steps < 1000; W = GetWindow(W, GW_HWNDPREV), ++Steps) {
+        if (W == Upper) return true;
+    }
+    return false;
+}
+
+double NowMs() {
+    LARGE_INTEGER Counter{};
+    LARGE_INTEGER Frequency{};
+    QueryPerformanceCounter(&Counter);
+    QueryPerformanceFrequency(&Frequency);
+    return static_cast<double>(Counter.QuadPart) * 1000.0 / static_cast<double>(Frequency.QuadPart);
+}
+
+// Polls Holds every millisecond or so for at most Ms; the time it first held (0 when it never did).
+template <class F>
+double WhenHolds(DWORD Ms, F Holds) {
+    const double End = NowMs() + Ms;
+    while (NowMs() < End) {
+        if (Holds()) return NowMs();
+        Sleep(1);
+    }
+    return 0;
+}
+
+// A shown window of the test: under the pointer's path the foreground window (the system reports raw
+// mouse input then); away from the pointer and the lines, one put in the top-most band above the lines
+// on demand (raised under the pointer, Wine would tell of a move of the pointer into it).
+class TTestWindow {
+public:
+    TTestWindow(const TBounds& B, bool Foreground) {
+        FWnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, B.Left, B.Top, B.Width,
+                               B.Height, nullptr, nullptr, nullptr, nullptr);
+        if (FWnd != nullptr && Foreground) SetForegroundWindow(FWnd);
+    }
+    ~TTestWindow() {
+        if (FWnd != nullptr) DestroyWindow(FWnd);
+    }
+    TTestWindow(const TTestWindow&) = delete;
+    TTestWindow& operator=(const TTestWindow&) = delete;
+    HWND Handle() const { return FWnd; }
+    void Raise() const { SetWindowPos(FWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
+
+private:
+    HWND FWnd = nullptr;
+};
+
+TEST(PointerWatchE2E, AMoveBySendInputBringsTheLinesBeforeTheNextStillRefresh) {
+    const TTestWindow Window(TBounds{100, 100, 700, 500}, true);
+    const TTestWindow Marker(TBounds{900, 600, 40, 40}, false);
+    ASSERT_NE(Window.Handle(), nullptr);
+    ASSERT_NE(Marker.Handle(), nullptr);
+    const TPoint First = tq::test::MoveMouseTo(300, 300);
+    ASSERT_EQ(First, (TPoint{300, 300}));
+    TProcess Program(L"TQCrossHair.exe", L"x 2 1 255 2 1 1 0 0");
+    // Ended by its text, so that it gives its hotkeys' atoms back.
+    struct TQuit {
+        TProcess& P;
+        ~TQuit() {
+            if (e2e::SendText("TQQuitNow")) P.WaitForExit(kWait);
+        }
+    } Quit{Program};
+    ASSERT_TRUE(Program.Started() && e2e::WaitForProcessWindow(Program, tq::kCrossHairClassW, kWait, true));
+    TLineWindows Lines;
+    ASSERT_TRUE(WhenHolds(kWait,
+                          [&] {
+                              Lines = LineWindows(Program.Pid());
+                              return LinesAt(Lines, First);
+                          }) > 0)
+        << "the lines never came to the pointer";
+
+    // Ten still ticks, the probe's verdict on the even window below the line, ten more: at rest.
+    Sleep(800);
+    // Two refreshes of a still pointer in a row, each seen as the lines rising above the marker.
+    const auto NextRefresh = [&] {
+        Marker.Raise();
+        return WhenHolds(2000, [&] { return Above(Lines.Vert, Marker.Handle()); });
+    };
+    const double R1 = NextRefresh();
+    const double R2 = NextRefresh();
+    ASSERT_GT(R1, 0) << "no refresh raised the lines";
+    ASSERT_GT(R2, 0) << "no second refresh raised the lines";
+
+    // Right after such a refresh: a move of the mouse onto the window, as the hardware reports it.
+    const TPoint Second{420, 360};
+    INPUT In{};
+    In.type = INPUT_MOUSE;
+    In.mi.dx = static_cast<LONG>((Second.X * 65536LL + 32768) / GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    In.mi.dy = static_cast<LONG>((Second.Y * 65536LL + 32768) / GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    In.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    const double Moved = NowMs();
+    ASSERT_EQ(SendInput(1, &In, sizeof In), 1u);
+    const double There = WhenHolds(kWait, [&] { return LinesAt(Lines, Second); });
+    ASSERT_GT(There, 0) << "the lines never came to the new point";
+
+    const double Rhythm = R2 - R1;
+    std::printf("still refreshes %.1f ms apart; the move came %.1f ms after one, the lines %.1f ms after the move\n",
+                Rhythm, Moved - R2, There - Moved);
+    // The next refresh of a still pointer was due a rhythm after the last one; the lines stood at the new
+    // point before.
+    EXPECT_LT(There - R2, Rhythm) << "the lines waited for a tick";
+}
+
+}  // namespace
