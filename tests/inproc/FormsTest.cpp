@@ -235,8 +235,8 @@ TEST_P(LayeredForm, ItsWindowHasExactlyItsStyleAndItsOpacityWhenItComesIntoBeing
         EXPECT_TRUE(IsWindowVisible(Form.Handle()));
     }
     const HWND Wnd = Form.Handle();
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(Wnd, GWL_EXSTYLE)), C.ExStyle) << std::hex
-                                                                                << GetWindowLongW(Wnd, GWL_EXSTYLE);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(Wnd, GWL_EXSTYLE)), C.ExStyle)
+        << std::hex << GetWindowLongW(Wnd, GWL_EXSTYLE);
     EXPECT_EQ(Form.LayeredExStyle(), C.ExStyle);
     BYTE Alpha = 0;
     DWORD Flags = 0;
@@ -247,14 +247,13 @@ TEST_P(LayeredForm, ItsWindowHasExactlyItsStyleAndItsOpacityWhenItComesIntoBeing
     EXPECT_EQ(ScreenBounds(Wnd), (TBounds{30, 40, 50, 3}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LayeredForm,
-    ::testing::Values(LayeredCase{"ALine", 175, 0, false, false, 0x08080020},
-                      LayeredCase{"ALineFirstMadeByItsShowing", 175, 0, false, true, 0x08080020},
-                      LayeredCase{"ADashOwnedByAnotherForm", 175, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, true, false,
-                                  0x080800A8},
-                      LayeredCase{"HalfTransparent", 128, 0, false, true, 0x08080020}),
-    tq::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, LayeredForm,
+                         ::testing::Values(LayeredCase{"ALine", 175, 0, false, false, 0x08080020},
+                                           LayeredCase{"ALineFirstMadeByItsShowing", 175, 0, false, true, 0x08080020},
+                                           LayeredCase{"ADashOwnedByAnotherForm", 175, WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
+                                                       true, false, 0x080800A8},
+                                           LayeredCase{"HalfTransparent", 128, 0, false, true, 0x08080020}),
+                         tq::test::CaseName());
 
 TEST(LayeredForms, AShowTakesNoFocusAndThePointerFindsTheWindowBelow) {
     TForm Below;
