@@ -113,7 +113,7 @@ private:
         return CompareStringOrdinal(Name.c_str(), -1, L"TQCrossHair.exe", -1, TRUE) == CSTR_EQUAL;
     }
 
-    // Whether a crosshair of another process than this one shows its controller window.
+    // Whether a crosshair of another process than this one has its controller window.
     bool OtherCrossHairRuns() const {
         for (HWND W = FindWindowExW(nullptr, nullptr, kCrossHairClassW, nullptr); W != nullptr;
              W = FindWindowExW(nullptr, W, kCrossHairClassW, nullptr)) {
