@@ -10,6 +10,7 @@
 
 #include "base/ErrorPolicy.h"
 #include "forms/Controls.h"
+#include "forms/LayeredForm.h"
 
 namespace tq {
 
@@ -17,37 +18,12 @@ namespace {
 
 constexpr DWORD kPlainCopy = SRCCOPY;  // 0x00CC0020, without CAPTUREBLT: the pointer stays on the screen
 
-// The dash: never activated, clicks pass through to the magnifier below, blended like the lines, no
-// taskbar button, in the top-most band with the magnifier.
-constexpr DWORD kDashExStyle =
-    WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;  // 0x080800A8
-constexpr BYTE kDashAlpha = 175;  // of 255, the lines' opacity
+// The dash: blended like the lines, never activated, clicks pass through to the magnifier below
+// (forms/LayeredForm.h); besides, no taskbar button, and in the top-most band with the magnifier.
+constexpr DWORD kDashMoreExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;  // with the layered form's: 0x080800A8
+constexpr BYTE kDashAlpha = 175;                                      // of 255, the lines' opacity
 // Shown, placed and put in the z-order, never activated.
 constexpr UINT kShowDashFlags = SWP_SHOWWINDOW | SWP_NOACTIVATE;  // 0x50
-
-// The probe's own dash: a borderless form that shows nothing but its colour, owned by the magnifier's
-// window, which the platform then keeps below it whenever the magnifier is raised.
-class TDashWindow : public forms::TForm {
-public:
-    explicit TDashWindow(HWND Owner) : FOwner(Owner) {}
-
-protected:
-    void CreateParams(forms::TCreateParams& Params) override {
-        forms::TForm::CreateParams(Params);
-        Params.ExStyle = kDashExStyle;
-        Params.WndParent = FOwner;
-    }
-
-    void CreateWnd() override {
-        forms::TForm::CreateWnd();
-        SetWindowLongW(Handle(), GWL_EXSTYLE, static_cast<LONG>(kDashExStyle));  // exactly, as a whole
-        if (!SetLayeredWindowAttributes(Handle(), 0, kDashAlpha, LWA_ALPHA))
-            forms::ThrowLastError("SetLayeredWindowAttributes");
-    }
-
-private:
-    HWND FOwner;
-};
 
 // A line window's opacity; fully opaque when it is not blended.
 uint8_t OpacityOf(HWND Window) {
@@ -118,7 +94,9 @@ std::optional<TProbedLine> TCaptureProbe::ShowDash(const TDashPlace& Place) {
     // Made for the magnifier's window, and made again should that window be another one.
     if (FDash == nullptr || FDashOwner != Place.Magnifier || !FDash->HandleAllocated()) {
         FreeDash();
-        auto Dash = std::make_unique<TDashWindow>(Place.Magnifier);
+        // A borderless form that shows nothing but its colour, owned by the magnifier's window, which
+        // the platform then keeps below it whenever the magnifier is raised.
+        auto Dash = std::make_unique<forms::TLayeredForm>(kDashAlpha, kDashMoreExStyle, Place.Magnifier);
         Dash->SetBorderStyle(forms::TBorderStyle::bsNone);
         Dash->SetBounds(Bounds->Left, Bounds->Top, Bounds->Width, Bounds->Height);
         Dash->Handle();  // the (still hidden) window with its style and opacity

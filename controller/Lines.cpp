@@ -13,38 +13,19 @@
 #include "controller/core/Display.h"
 #include "controller/core/LineGeometry.h"
 #include "forms/Controls.h"
+#include "forms/LayeredForm.h"
 
 namespace tq {
 
 namespace {
 
-// Never activated, clicks pass through to whatever lies below, blended with a constant opacity. Not
-// top-most by style: the timer raises the lines into the top-most band at every refresh.
-constexpr DWORD kLineExStyle = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT;  // 0x08080020
-constexpr BYTE kLineAlpha = 175;                                                      // of 255
+// The lines' opacity. Their windows are never activated, clicks pass through them to whatever lies
+// below (forms/LayeredForm.h), and they are not top-most by style: the timer raises the lines into the
+// top-most band at every refresh.
+constexpr BYTE kLineAlpha = 175;  // of 255
 // Raised and shown, never activated: the lines never take the keyboard from the program the user is
 // typing in.
 constexpr UINT kRaiseFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW | SWP_NOACTIVATE;  // 0x53
-
-// A line window: a borderless form that shows nothing but its colour. Its window gets the line's
-// extended style and opacity whenever it comes into being, so a window that could only be created
-// later (at its first showing or raise) is still click-through and blended.
-// Our form layer never rescales a form for the screen's DPI and never moves a form to the monitor of
-// the active window, so the line stays exactly where the timer puts it.
-class TLineWindow : public forms::TForm {
-protected:
-    void CreateParams(forms::TCreateParams& Params) override {
-        forms::TForm::CreateParams(Params);
-        Params.ExStyle = kLineExStyle;
-    }
-
-    void CreateWnd() override {
-        forms::TForm::CreateWnd();
-        SetWindowLongW(Handle(), GWL_EXSTYLE, static_cast<LONG>(kLineExStyle));  // exactly, as a whole
-        if (!SetLayeredWindowAttributes(Handle(), 0, kLineAlpha, LWA_ALPHA))
-            forms::ThrowLastError("SetLayeredWindowAttributes");
-    }
-};
 
 // Whether the raise into the top-most band would leave the window where it stands: shown, top-most,
 // and directly below Above (null: above every other window) with only hidden windows between. Such
@@ -130,9 +111,14 @@ void TLines::Withdraw() noexcept {
 
 std::unique_ptr<forms::TForm> TLines::CreateLineWindow(bool Vertical) {
     FLinesShown = false;
-    std::unique_ptr<TLineWindow> Line;
+    // A borderless form that shows nothing but its colour. It gets its style and opacity whenever its
+    // window comes into being, so a window that could only be created later (at its first showing or
+    // raise) is still click-through and blended. Our form layer never rescales a form for the screen's
+    // DPI and never moves a form to the monitor of the active window, so the line stays exactly where
+    // the timer puts it.
+    std::unique_ptr<forms::TLayeredForm> Line;
     IgnoreFailure([&] {
-        Line = std::make_unique<TLineWindow>();
+        Line = std::make_unique<forms::TLayeredForm>(kLineAlpha);
         Line->SetBorderStyle(forms::TBorderStyle::bsNone);
         Line->SetColor(FLineColor);
         const TBounds Initial = InitialLineBounds(Vertical, FLineWidth);

@@ -8,6 +8,7 @@
 //   WinControl.h   TWinControl, TAlign, TCreateParams
 //   LayoutBatch.h  TLayoutBatch
 //   Form.h         TForm, TBorderStyle
+//   LayeredForm.h  TLayeredForm: layered, clicked through, never activated
 //   Timer.h        TTimer
 //   Application.h  TApplication and the one Application
 //   WindowClass.h  the layer's window classes
@@ -20,6 +21,7 @@
 #include "forms/Errors.h"
 #include "forms/Events.h"
 #include "forms/Form.h"
+#include "forms/LayeredForm.h"
 #include "forms/LayoutBatch.h"
 #include "forms/Text.h"
 #include "forms/Timer.h"

@@ -17,13 +17,14 @@
 #include "base/Protocol.h"
 #include "forms/WindowClass.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HotKeyAtoms.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Screen.h"
 
 namespace e2e {
 
 // The program under test, started from the test program's own folder and ended by its handle (no grace)
-// when the test leaves: the test support's child process.
+// when the test leaves, its hotkey atoms removed after such an end: the test support's child process.
 using tq::test::ExeDir;
 using TProcess = tq::test::TChildProcess;
 
@@ -160,8 +161,8 @@ inline bool MovePointer(int X, int Y, DWORD Ms = 5000) {
 }
 
 // The six hotkeys' global atoms, as another process sees them (Esc, then Ctrl+Shift with H, V, B, P, R).
-inline const wchar_t* const kAtomNames[] = {L"TQCrosshairHotKey0", L"TQCrosshairHotKey1", L"TQCrosshairHotKey2",
-                                            L"TQCrosshairHotKey3", L"TQCrosshairHotKey4", L"TQCrosshairHotKey5"};
+// A crosshair the test ended by force has them removed by the child process's end.
+inline constexpr const auto& kAtomNames = tq::test::kHotKeyAtomNames;
 
 inline constexpr UINT kCtrlShift = MOD_CONTROL | MOD_SHIFT;
 

@@ -12,6 +12,7 @@
 #include "forms/Forms.h"
 #include "tests/e2e/E2E.h"
 #include "tests/support/Cases.h"
+#include "tests/support/LinePixel.h"
 
 namespace {
 
@@ -159,31 +160,26 @@ private:
     HWND FWnd = nullptr;
 };
 
-// The line colour of position 4 reaches the screen's pixels: opaque, or blended at alpha 175 over the
-// black beneath (0xAF green) where a compositor blends.
+// The line colour of position 4 reaches the screen's pixels: opaque, or blended at the lines' opacity
+// over the black beneath where a compositor blends; beside the line the black shows.
 TEST(LinesE2EScreen, TheLinesColourTheScreen) {
     const TPoint P{400, 300};
+    constexpr tq::TColor kGreen = 65280;
+    constexpr tq::TColor kBlack = 0;
     TBlackBackdrop Beneath(TRect{0, 0, 460, 360});
     ASSERT_TRUE(SetCursorPos(P.X, P.Y));
-    TCrossHair C(65280, 2, 3);  // pure green, both lines, three pixels
+    TCrossHair C(kGreen, 2, 3);  // pure green, both lines, three pixels
     ASSERT_TRUE(C.Started());
     TLines Lines;
     ASSERT_TRUE(C.WaitForLines(LinesFor(MainMonitor(), P, 3, 1), Lines));
     const auto Sample = tq::test::ScreenPixel;
-    const auto Green = [](COLORREF Pixel) {
-        return GetGValue(Pixel) >= 0xA0 && GetRValue(Pixel) <= 0x40 && GetBValue(Pixel) <= 0x40;
-    };
+    const auto Line = [&](COLORREF Pixel) { return tq::test::ShowsLine(Pixel, kGreen, kBlack); };
     // Points on each line, left of and above the magnifier, which keeps away from the pointer. The
     // X server draws a window a moment after it stands in place: wait for the colour, then check it.
-    WaitUntil(kWait, [&] { return Green(Sample(50, P.Y)) && Green(Sample(P.X, 30)); });
-    const COLORREF OnHorz = Sample(50, P.Y);
-    const COLORREF OnVert = Sample(P.X, 30);
-    for (COLORREF Pixel : {OnHorz, OnVert}) {
-        EXPECT_GE(GetGValue(Pixel), 0xA0) << std::hex << Pixel;
-        EXPECT_LE(GetRValue(Pixel), 0x40) << std::hex << Pixel;
-        EXPECT_LE(GetBValue(Pixel), 0x40) << std::hex << Pixel;
-    }
-    EXPECT_NE(Sample(50, P.Y + 5), OnHorz);  // beside the line: not the line
+    WaitUntil(kWait, [&] { return Line(Sample(50, P.Y)) && Line(Sample(P.X, 30)); });
+    EXPECT_TRUE(Line(Sample(50, P.Y))) << "on the horizontal line";
+    EXPECT_TRUE(Line(Sample(P.X, 30))) << "on the vertical line";
+    EXPECT_TRUE(tq::test::ShowsNoLine(Sample(50, P.Y + 5), kGreen, kBlack)) << "beside the line";
 }
 
 struct TModeCase {

@@ -5,6 +5,7 @@
 
 #include "forms/Forms.h"
 #include "forms/Screen.h"
+#include "tests/support/Cases.h"
 #include "tests/support/Pump.h"
 
 namespace forms {
@@ -205,6 +206,68 @@ TEST(Forms, ALayoutBatchAppliesAtTheEndOfItsScopeAndNotInsideAnother) {
     // Closed: changes reach the windows at once again.
     T.Row->SetTop(6);
     EXPECT_EQ(ScreenBounds(T.Row->Handle()), (TBounds{30, 36, 50, 10}));
+}
+
+// ---- The layered form: the lines' and the probe's dash's window ------------------------------------
+
+struct LayeredCase {
+    const char* Name;
+    BYTE Alpha;
+    DWORD MoreExStyle;
+    bool OwnedByAnotherForm;
+    bool MadeByShow;  // the window comes into being at its first showing, not at a use of its handle
+    DWORD ExStyle;    // the whole extended style, as the window has it
+};
+
+class LayeredForm : public ::testing::TestWithParam<LayeredCase> {};
+
+TEST_P(LayeredForm, ItsWindowHasExactlyItsStyleAndItsOpacityWhenItComesIntoBeing) {
+    const LayeredCase& C = GetParam();
+    TForm Owner;
+    Owner.SetBounds(0, 0, 20, 20);
+    const HWND OwnerWindow = C.OwnedByAnotherForm ? Owner.Handle() : nullptr;
+    TLayeredForm Form(C.Alpha, C.MoreExStyle, OwnerWindow);
+    Form.SetBounds(30, 40, 50, 3);
+    EXPECT_FALSE(Form.HandleAllocated());
+    if (C.MadeByShow) {
+        Form.Show();
+        ASSERT_TRUE(Form.HandleAllocated());
+        EXPECT_TRUE(IsWindowVisible(Form.Handle()));
+    }
+    const HWND Wnd = Form.Handle();
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(Wnd, GWL_EXSTYLE)), C.ExStyle)
+        << std::hex << GetWindowLongW(Wnd, GWL_EXSTYLE);
+    EXPECT_EQ(Form.LayeredExStyle(), C.ExStyle);
+    BYTE Alpha = 0;
+    DWORD Flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(Wnd, nullptr, &Alpha, &Flags));
+    EXPECT_EQ(Alpha, C.Alpha);
+    EXPECT_EQ(Flags, static_cast<DWORD>(LWA_ALPHA));
+    EXPECT_EQ(GetWindow(Wnd, GW_OWNER), C.OwnedByAnotherForm ? OwnerWindow : Application.Handle());
+    EXPECT_EQ(ScreenBounds(Wnd), (TBounds{30, 40, 50, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayeredForm,
+                         ::testing::Values(LayeredCase{"ALine", 175, 0, false, false, 0x08080020},
+                                           LayeredCase{"ALineFirstMadeByItsShowing", 175, 0, false, true, 0x08080020},
+                                           LayeredCase{"ADashOwnedByAnotherForm", 175, WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
+                                                       true, false, 0x080800A8},
+                                           LayeredCase{"HalfTransparent", 128, 0, false, true, 0x08080020}),
+                         tq::test::CaseName());
+
+TEST(LayeredForms, AShowTakesNoFocusAndThePointerFindsTheWindowBelow) {
+    TForm Below;
+    Below.SetBounds(100, 100, 60, 60);
+    Below.Show();
+    TLayeredForm Line(175);
+    Line.SetBounds(100, 120, 60, 3);
+    Line.Show();
+    SetWindowPos(Line.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Pump(50);
+    EXPECT_NE(GetForegroundWindow(), Line.Handle());
+    EXPECT_NE(GetActiveWindow(), Line.Handle());
+    // A point on the line belongs to the window below it.
+    EXPECT_EQ(WindowFromPoint(POINT{130, 121}), Below.Handle());
 }
 
 TEST(Forms, AChildWithoutAParentWindowThrows) {

@@ -23,6 +23,7 @@
 #include "magnifier/core/PaintGeometry.h"
 #include "magnifier/core/SmoothResize.h"
 #include "tests/support/Cases.h"
+#include "tests/support/LinePixel.h"
 #include "tests/support/Pump.h"
 #include "tests/support/Screen.h"
 
@@ -1002,11 +1003,19 @@ TEST_P(PaintingCapturePath, TheLinesShowExactlyOnce) {
     }
     const TCaptureGeometry G = GeometryOf(*Form, Cross);
     Picture Cap = ReadScreen(G);
+    // What lies below a pixel of the block: the pattern, or the grey right of it.
+    const auto Below = [&](int X, int Y) {
+        const int ScreenX = G.Origin.X + X, ScreenY = G.Origin.Y + Y;
+        return Pattern.Contains(ScreenX, ScreenY) ? Pattern.At(ScreenX, ScreenY) : kSolidGrey;
+    };
     if (C.LinesInCopy) {
-        // Held by the copy: the line's own colour across the whole block, over the pattern and the grey.
-        for (const int X : {0, G.Centre.X - 20, G.Width - 1}) EXPECT_EQ(Cap.At(X, G.Centre.Y), 255u) << X;
+        // Held by the copy: the line across the whole block, over the pattern and the grey (its own
+        // colour, or blended over them where a compositor blends).
+        for (const int X : {0, G.Centre.X - 20, G.Width - 1})
+            EXPECT_TRUE(test::ShowsLine(Cap.At(X, G.Centre.Y), 255, Below(X, G.Centre.Y))) << X;
     } else {
-        EXPECT_NE(Cap.At(0, G.Centre.Y), 255u) << "the lines are still on the screen";
+        EXPECT_TRUE(test::ShowsNoLine(Cap.At(0, G.Centre.Y), 255, Below(0, G.Centre.Y)))
+            << "the lines are still on the screen";
         XorRow(Cap, G.Centre.Y, 0, G.Width - 1, kLineXor);
         XorColumn(Cap, G.Centre.X, 0, G.Height - 1, kLineXor);
     }

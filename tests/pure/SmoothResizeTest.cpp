@@ -114,6 +114,18 @@ const TGrayCase kGrayCases[] = {
      {12, 37, 75, 112, 150, 187, 200}},
     {"ReduceTenToSevenDown", 1, 10, {0, 25, 50, 75, 100, 125, 150, 175, 200, 225}, 1, 7,
      {12, 37, 75, 112, 150, 187, 200}},
+    // Twenty-eight to eighteen: the span end of column 8 is 9 / (18 / 28), which the doubles make
+    // 13.999999999999998. Across, the small term added to the span ends lifts it to 14 (pixels 12 to 14,
+    // mean 117); down, without that term, it stays 13 (pixels 12 and 13, mean 112). Every other span
+    // ends at the same pixel either way.
+    {"ReduceTwentyEightToEighteen", 28, 1,
+     {0, 9, 18, 27, 36, 45, 54, 63, 72, 81, 90, 99, 108, 117, 126, 135, 144, 153, 162, 171, 180, 189, 198, 207, 216,
+      225, 234, 243}, 18, 1,
+     {4, 18, 31, 45, 58, 72, 85, 99, 117, 126, 144, 157, 171, 184, 198, 211, 225, 234}},
+    {"ReduceTwentyEightToEighteenDown", 1, 28,
+     {0, 9, 18, 27, 36, 45, 54, 63, 72, 81, 90, 99, 108, 117, 126, 135, 144, 153, 162, 171, 180, 189, 198, 207, 216,
+      225, 234, 243}, 1, 18,
+     {4, 18, 31, 45, 58, 72, 85, 99, 112, 126, 144, 157, 171, 184, 198, 211, 225, 234}},
     {"OnePixelWideRepeatsItsColumn", 1, 2, {0, 255}, 3, 6,
      {0, 0, 0, 84, 84, 84, 169, 169, 169, 255, 255, 255, 255, 255, 255, 255, 255, 255}},
     {"OnePixelTallRepeatsItsRow", 3, 1, {7, 9, 200}, 6, 2, {7, 8, 9, 104, 200, 200, 7, 8, 9, 104, 200, 200}},

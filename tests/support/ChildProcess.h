@@ -1,12 +1,16 @@
 #pragma once
 // A process started from the caller's own folder and owned by its handle: what the end-to-end tests and
 // the benchmarks that watch the program from outside share. When the owner goes the process is given
-// its grace to end by itself and is then ended by its handle; every wait is bounded. Win32 only.
+// its grace to end by itself and is then ended by its handle; every wait is bounded. A crosshair ended
+// so leaves its global hotkey atoms behind, which are then removed by name. Win32 only.
 
 #include <windows.h>
 
 #include <string>
 #include <utility>
+
+#include "base/Protocol.h"
+#include "tests/support/HotKeyAtoms.h"
 
 namespace tq::test {
 
@@ -28,7 +32,7 @@ public:
     // sometimes refuses one. When the owner goes the process has GraceMs to end by itself.
     explicit TChildProcess(const std::wstring& Program, const std::wstring& Args = L"", bool Quiet = false,
                            DWORD GraceMs = 0)
-        : FGraceMs(GraceMs) {
+        : FGraceMs(GraceMs), FCrossHair(IsCrossHair(Program)) {
         const std::wstring Exe = ExeDir() + Program;
         std::wstring Line = L"\"" + Exe + L"\" " + Args;
         SECURITY_ATTRIBUTES Inherit{sizeof Inherit, nullptr, TRUE};
@@ -66,7 +70,8 @@ public:
         : FProcess(std::exchange(O.FProcess, nullptr)),
           FPid(O.FPid),
           FGraceMs(O.FGraceMs),
-          FStartCount(O.FStartCount) {}
+          FStartCount(O.FStartCount),
+          FCrossHair(O.FCrossHair) {}
     TChildProcess& operator=(TChildProcess&&) = delete;
     ~TChildProcess() { End(FGraceMs); }
 
@@ -87,22 +92,43 @@ public:
     }
 
     // Waits up to GraceMs for the process to end by itself, then ends it by its handle (exit code 99,
-    // waited for up to 5 s) and lets the handle go.
+    // waited for up to 5 s) and lets the handle go. A crosshair ended so has its hotkey atoms removed
+    // afterwards, unless another crosshair runs, whose atoms they are then too.
     void End(DWORD GraceMs) {
         if (FProcess == nullptr) return;
+        bool Forced = false;
         if (WaitForSingleObject(FProcess, GraceMs) != WAIT_OBJECT_0) {
             TerminateProcess(FProcess, 99);
-            WaitForSingleObject(FProcess, 5000);
+            Forced = WaitForSingleObject(FProcess, 5000) == WAIT_OBJECT_0;
         }
         CloseHandle(FProcess);
         FProcess = nullptr;
+        if (Forced && FCrossHair && !OtherCrossHairRuns()) RemoveHotKeyAtoms();
     }
 
 private:
+    // Whether Program is the crosshair (or a copy of it, in another folder).
+    static bool IsCrossHair(const std::wstring& Program) {
+        const std::wstring Name = Program.substr(Program.find_last_of(L"\\/") + 1);
+        return CompareStringOrdinal(Name.c_str(), -1, L"TQCrossHair.exe", -1, TRUE) == CSTR_EQUAL;
+    }
+
+    // Whether a crosshair of another process than this one has its controller window.
+    bool OtherCrossHairRuns() const {
+        for (HWND W = FindWindowExW(nullptr, nullptr, kCrossHairClassW, nullptr); W != nullptr;
+             W = FindWindowExW(nullptr, W, kCrossHairClassW, nullptr)) {
+            DWORD Owner = 0;
+            GetWindowThreadProcessId(W, &Owner);
+            if (Owner != FPid) return true;
+        }
+        return false;
+    }
+
     HANDLE FProcess = nullptr;
     DWORD FPid = 0;
     DWORD FGraceMs = 0;
     LONGLONG FStartCount = 0;
+    bool FCrossHair = false;  // a crosshair: its hotkey atoms are removed after an end by force
 };
 
 }  // namespace tq::test
