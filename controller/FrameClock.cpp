@@ -2,8 +2,6 @@
 
 #include "controller/FrameClock.h"
 
-#include <dwmapi.h>
-
 #include "forms/SystemLibrary.h"
 
 namespace tq {
@@ -48,14 +46,24 @@ void TFrameClock::ReadMonitors() noexcept {
     // From the system folder only, like every library the program loads.
     FDwmLib.Reset(forms::LoadSystemLibrary(L"dwmapi.dll"));
     if (FDwmLib.Get() != nullptr) {
-        FTimingInfo = reinterpret_cast<TDwmGetCompositionTimingInfo>(
+        FTimingInfo = reinterpret_cast<TTimingInfo>(
             reinterpret_cast<void*>(GetProcAddress(FDwmLib.Get(), "DwmGetCompositionTimingInfo")));
     }
 }
 
 void TFrameClock::FreeLibrary() noexcept {
     FTimingInfo = nullptr;
+    FTimingStandIn = false;
+    FPhase.reset();
+    FPhaseReadUs.reset();
     FDwmLib.Reset();
+}
+
+void TFrameClock::UseTiming(TTimingInfo Timing) {
+    FTimingInfo = Timing;
+    FTimingStandIn = Timing != nullptr;
+    FPhase.reset();
+    FPhaseReadUs.reset();
 }
 
 int64_t TFrameClock::NowUs() const {
@@ -66,18 +74,24 @@ int64_t TFrameClock::NowUs() const {
 }
 
 TFrameFacts TFrameClock::FactsAt(TPoint Pointer) const {
-    return TFrameFacts{NowUs(), FramePeriodAt(Pointer, FMonitors), FNow == nullptr ? Phase() : std::nullopt};
+    const int64_t Now = NowUs();
+    const bool PhaseTold = FNow == nullptr || FTimingStandIn;
+    return TFrameFacts{Now, FramePeriodAt(Pointer, FMonitors), PhaseTold ? Phase(Now) : std::nullopt};
 }
 
-std::optional<TCompositionPhase> TFrameClock::Phase() const {
+std::optional<TCompositionPhase> TFrameClock::Phase(int64_t NowUs) const {
     if (FTimingInfo == nullptr || FFrequency <= 0) return std::nullopt;
+    if (!PhaseDue(FPhaseReadUs, NowUs)) return FPhase;
+    FPhaseReadUs = NowUs;
+    FPhase.reset();
     DWM_TIMING_INFO Info{};
     Info.cbSize = sizeof Info;
     // The whole desktop's composition (a window is refused from Windows 8.1 on); fails while the
     // composition is off.
     if (FAILED(FTimingInfo(nullptr, &Info)) || Info.qpcRefreshPeriod == 0) return std::nullopt;
-    return TCompositionPhase{MicrosecondsOf(static_cast<int64_t>(Info.qpcVBlank), FFrequency),
-                             MicrosecondsOf(static_cast<int64_t>(Info.qpcRefreshPeriod), FFrequency)};
+    FPhase = TCompositionPhase{MicrosecondsOf(static_cast<int64_t>(Info.qpcVBlank), FFrequency),
+                               MicrosecondsOf(static_cast<int64_t>(Info.qpcRefreshPeriod), FFrequency)};
+    return FPhase;
 }
 
 }  // namespace tq

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <dwmapi.h>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -36,22 +38,30 @@ public:
     // Now, the frame length of the monitor under Pointer, and the composition's phase where offered.
     TFrameFacts FactsAt(TPoint Pointer) const;
 
-    // Reads the time through Now from now on (null: the performance counter again).
+    // The compositor's timing entry (DwmGetCompositionTimingInfo's shape).
+    using TTimingInfo = HRESULT(WINAPI*)(HWND, DWM_TIMING_INFO*);
+
+    // Reads the time through Now from now on (null: the performance counter again). The compositor's
+    // phase, told in the performance counter's time, is left out then, unless a stand-in tells it.
     void UseClock(TNow Now) { FNow = Now; }
+    // Asks Timing for the compositor's phase from now on (a test's stand-in).
+    void UseTiming(TTimingInfo Timing);
     const std::vector<TMonitorRate>& Monitors() const { return FMonitors; }
     bool OffersPhase() const { return FTimingInfo != nullptr; }
 
 private:
-    using TDwmGetCompositionTimingInfo = HRESULT(WINAPI*)(HWND, void*);
-
-    std::optional<TCompositionPhase> Phase() const;
+    // The phase as last told, asked again when PhaseDue says so.
+    std::optional<TCompositionPhase> Phase(int64_t NowUs) const;
 
     int64_t FFrequency = 0;
     TNow FNow = nullptr;
     std::vector<TMonitorRate> FMonitors;
     bool FLookedForTiming = false;
     forms::TFreeLibrary FDwmLib;
-    TDwmGetCompositionTimingInfo FTimingInfo = nullptr;
+    TTimingInfo FTimingInfo = nullptr;
+    bool FTimingStandIn = false;
+    mutable std::optional<TCompositionPhase> FPhase;
+    mutable std::optional<int64_t> FPhaseReadUs;
 };
 
 }  // namespace tq

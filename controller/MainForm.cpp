@@ -77,10 +77,13 @@ LRESULT TMainForm::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (Msg == WM_DISPLAYCHANGE) FFrameClock.ReadMonitors();
     switch (Msg) {
         case WM_INPUT:
-            // Only noted here; the raw input itself is the system's to clean up.
-            FPointerWatch.Note();
+            // Raw input comes to this window's own queue: it is handled here, at once. The report itself
+            // is the system's to clean up.
+            FPointerWatch.NoteInput();
+            PointerMoved();
             return forms::TForm::HandleMessage(Msg, wParam, lParam);
         case kPointerMovedMessage:
+            FPointerWatch.Taken();
             PointerMoved();
             return 0;
         case WM_SETTINGCHANGE:
@@ -200,13 +203,16 @@ void TMainForm::Tick(bool Forced) {
 bool TMainForm::TimerTick() {
     // As Tick: no guard here.
     if (FLines == nullptr || !FLines->Shown()) return false;
+    // While the notifications follow a moving pointer, the tick leaves it to them.
+    if (FPointerWatch.Watching() && TickLeavesPointer(FFrameEndUs.has_value(), FLastToldUs, FFrameClock.NowUs()))
+        return true;
     TPoint P;
     if (!FDisplay.GetCursorPoint(P)) return false;
     const bool Moved = P != FLines->LastCursor();
     // While a source tells of the moves, a move the tick finds is the pace's too (now, or once at the
     // frame's end): moving costs one refresh a frame, not one a tick besides.
     if (Moved && FPointerWatch.Watching()) {
-        PaceMove();
+        PaceMove(P);
         return true;
     }
     // Resting, one tick stands for ten of a still pointer, and refreshes as the tenth does.
@@ -220,22 +226,30 @@ bool TMainForm::TimerTick() {
 }
 
 void TMainForm::PointerMoved() {
-    FPointerWatch.Taken();
     // A follow brings the timer's next refresh forward: with the timer stopped nothing is tracked.
     if (!RunningTimer.Enabled()) return;
     IgnoreFailure([&] {
+        // A refresh due at the frame's end reads the pointer then.
+        if (FFrameEndUs || FLines == nullptr || !FLines->Shown()) return;
+        TPoint P;
+        if (!FDisplay.GetCursorPoint(P)) return;
+        // Not every report is a move: a button, a wheel, a pointer set where it stands, and (under Wine)
+        // every change of the window under the pointer, each time one of the lines moves onto it. Those
+        // neither wake the timer nor take the frame's refresh.
+        if (P == FLines->LastCursor()) return;
+        FLastToldUs = FFrameClock.NowUs();
         Wake();
-        PaceMove();
+        PaceMove(P);
     });
 }
 
-void TMainForm::PaceMove() {
+void TMainForm::PaceMove(TPoint P) {
     // A refresh due at the frame's end reads the pointer then.
-    if (FFrameEndUs || FLines == nullptr) return;
-    const TFrameFacts Frames = FFrameClock.FactsAt(FLines->LastCursor());
+    if (FFrameEndUs) return;
+    const TFrameFacts Frames = FFrameClock.FactsAt(P);
     const TMoveStep Step = StepForMove(FLastFollowUs, FFrameEndUs, Frames);
     if (Step.Action == TMoveAction::RefreshNow) {
-        FollowPointer();
+        FollowPointer(P);
     } else if (Step.Action == TMoveAction::RefreshAtFrameEnd) {
         FFrameEndUs = Step.AtUs;
         FFrameEndTimer.SetInterval(DelayMs(Frames.NowUs, Step.AtUs));
@@ -246,14 +260,13 @@ void TMainForm::PaceMove() {
 void TMainForm::FrameEnds() {
     FFrameEndTimer.SetEnabled(false);
     FFrameEndUs.reset();
-    FollowPointer();
+    TPoint P;
+    if (FDisplay.GetCursorPoint(P)) FollowPointer(P);
 }
 
-void TMainForm::FollowPointer() noexcept {
+void TMainForm::FollowPointer(TPoint P) noexcept {
     IgnoreFailure([&] {
         if (FLines == nullptr || !FLines->Shown()) return;
-        TPoint P;
-        if (!FDisplay.GetCursorPoint(P)) return;
         if (FLines->Follow(P, FMode, FPaused, *this)) FLastFollowUs = FFrameClock.NowUs();
     });
 }

@@ -72,9 +72,10 @@ public:
     void ShowWindows();
     // One tick of the tracking timer; Forced: a refresh whatever the pointer did (the pause command's).
     void Tick(bool Forced);
-    // A move noted by the pointer watch (kPointerMovedMessage): the fast tick comes back, and the lines
-    // follow the pointer now, or at the end of the frame when they followed it within this one. Only
-    // while the tracking timer runs: a follow is its next refresh brought forward.
+    // A move the pointer watch noted (WM_INPUT, kPointerMovedMessage): when the pointer, read now, is
+    // elsewhere than at the last refresh, the fast tick comes back and the lines follow it now, or at
+    // the end of the frame when they followed it within this one. Only while the tracking timer runs:
+    // a follow is its next refresh brought forward.
     void PointerMoved();
 
     // Commands.
@@ -142,11 +143,11 @@ private:
     void ProbePlainCopy() noexcept;
     // A tick of the timer, resting or not; whether it found the pointer moved.
     bool TimerTick();
-    // A move, noted or found by a tick: the lines follow now, or once at the end of the frame.
-    void PaceMove();
-    // The lines follow the pointer as read now, outside the ticks' count. Never throws.
-    void FollowPointer() noexcept;
-    // The refresh due at the end of a frame.
+    // A move to P, noted or found by a tick: the lines follow now, or once at the end of the frame.
+    void PaceMove(TPoint P);
+    // The lines follow the pointer, read just now at P, outside the ticks' count. Never throws.
+    void FollowPointer(TPoint P) noexcept;
+    // The refresh due at the end of a frame, with the pointer read then.
     void FrameEnds();
     // The fast tick comes back (a move, a hotkey, a command).
     void Wake();
@@ -185,10 +186,11 @@ private:
     // The foreground window at the last refresh: when it changes to another program's, that program
     // became active.
     HWND FLastForeground = nullptr;
-    // The pace: the timer's rest, when the lines last followed a moved pointer, and when the
-    // frame-end refresh is due.
+    // The pace: the timer's rest, when the lines last followed a moved pointer, when a notification
+    // last told of one, and when the frame-end refresh is due.
     TRest FRest;
     std::optional<int64_t> FLastFollowUs;
+    std::optional<int64_t> FLastToldUs;
     std::optional<int64_t> FFrameEndUs;
     // The objects it owns: the display service first, which the others read.
     TDisplay FDisplay;

@@ -9,9 +9,10 @@
 //     handed to this thread's queue.
 // Never a low-level mouse hook: every mouse move of the system would wait for this thread.
 //
-// A notification only notes the move: it posts kPointerMovedMessage to the controller's window, once
-// until the controller has taken it, and the controller decides there (controller/core/Pace.h). Where
-// a source is refused or missing the other still serves; with neither the timer tracks as always.
+// A notification only notes the move, and the controller decides what it does (controller/core/Pace.h):
+// raw input is a message of the controller's own window already; the cursor's event posts
+// kPointerMovedMessage to it, once until the controller has taken it. Where a source is refused or
+// missing the other still serves; with neither the timer tracks as always.
 
 #include <windows.h>
 
@@ -56,9 +57,11 @@ public:
     TPointerSources Sources() const { return TPointerSources{FRawInput, FHook != nullptr}; }
     bool Watching() const { return FRawInput || FHook != nullptr; }
 
-    // A notification came (WM_INPUT, the cursor's event): posts kPointerMovedMessage unless one is on
-    // its way. Never throws.
+    // The cursor's event came: posts kPointerMovedMessage unless one is on its way. Never throws.
     void Note() noexcept;
+    // WM_INPUT came: it is already a message of the window's own queue, which the controller handles at
+    // once; only counted here.
+    void NoteInput() noexcept { ++FNotes; }
     // The controller took the posted message: the next note posts again.
     void Taken() noexcept { FPosted = false; }
     // The notifications noted since the start.

@@ -40,6 +40,10 @@ int64_t MicrosecondsOf(int64_t Ticks, int64_t Frequency) {
     return Ticks / Frequency * 1000000 + Ticks % Frequency * 1000000 / Frequency;
 }
 
+bool PhaseDue(std::optional<int64_t> LastReadUs, int64_t NowUs) {
+    return !LastReadUs || NowUs < *LastReadUs || NowUs - *LastReadUs >= kPhaseReadEveryUs;
+}
+
 int64_t FrameEndAfter(int64_t AtUs, const TFrameFacts& Frames) {
     const int64_t Period = UsablePeriod(Frames);
     if (!Frames.Phase || Frames.Phase->PeriodUs <= 0) return AtUs + Period;
@@ -57,6 +61,12 @@ TMoveStep StepForMove(std::optional<int64_t> LastRefreshUs, std::optional<int64_
     if (Frames.NowUs >= End) return TMoveStep{TMoveAction::RefreshNow, Frames.NowUs};
     // Never more than a frame away, whatever the clock said of the last refresh.
     return TMoveStep{TMoveAction::RefreshAtFrameEnd, std::min(End, Frames.NowUs + UsablePeriod(Frames))};
+}
+
+bool TickLeavesPointer(bool FrameEndDue, std::optional<int64_t> LastToldUs, int64_t NowUs) {
+    if (FrameEndDue) return true;
+    // A clock that went back counts as a tick's length.
+    return LastToldUs && NowUs >= *LastToldUs && NowUs - *LastToldUs < int64_t{kTickMs} * 1000;
 }
 
 uint32_t DelayMs(int64_t NowUs, int64_t AtUs) {

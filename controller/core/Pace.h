@@ -60,6 +60,14 @@ struct TCompositionPhase {
     int64_t PeriodUs = 0;
 };
 
+// The compositor's phase is asked for again after this long; in between its blanks are counted on from
+// the last answer (the period drifts by nanoseconds a frame), so that a move costs no question to it.
+inline constexpr int64_t kPhaseReadEveryUs = 1000000;
+
+// Whether the phase is to be asked for now: never asked (LastReadUs empty), asked kPhaseReadEveryUs or
+// longer ago, or the clock went back.
+bool PhaseDue(std::optional<int64_t> LastReadUs, int64_t NowUs);
+
 // What the pace knows of the frames at a move.
 struct TFrameFacts {
     int64_t NowUs = 0;
@@ -89,6 +97,12 @@ struct TMoveStep {
 // LastRefreshUs (none yet) and a frame-end refresh being due at FrameEndUs (none).
 TMoveStep StepForMove(std::optional<int64_t> LastRefreshUs, std::optional<int64_t> FrameEndUs,
                       const TFrameFacts& Frames);
+
+// Whether a tick of the fast timer leaves the pointer to the move notifications instead of reading it:
+// a frame-end refresh is due (it reads the pointer then), or a moved pointer was told of within the last
+// tick (LastToldUs: the notifications are following it; a move they miss is found by the first tick
+// after a tick's length without one).
+bool TickLeavesPointer(bool FrameEndDue, std::optional<int64_t> LastToldUs, int64_t NowUs);
 
 // The timer interval for a wait from Now until At, in whole milliseconds rounded up, at least 1 and
 // at most 1000.

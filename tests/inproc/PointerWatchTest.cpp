@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "controller/FrameClock.h"
 #include "controller/PointerWatch.h"
 #include "controller/core/Pace.h"
 #include "forms/Controls.h"
@@ -212,6 +213,43 @@ TEST_F(PointerWatchTest, AThousandNotificationsASecondMakeAtMostOneRefreshAFrame
     EXPECT_LE(Made, Elapsed / Period + Elapsed / (int64_t{kQuietTicksBeforeRest} * kTickMs * 1000) + 2);
 }
 
+// The compositor's phase costs a question to it (under Wine, a read of the display settings): asked at
+// the first move and once a second after, the blanks in between counted on from its answer.
+int64_t ClockNow = 0;
+int64_t SteppedClock() { return ClockNow; }
+int TimingAsked = 0;
+HRESULT WINAPI CountedTiming(HWND, DWM_TIMING_INFO* Info) {
+    ++TimingAsked;
+    LARGE_INTEGER Frequency{};
+    QueryPerformanceFrequency(&Frequency);
+    // Blanks at 0 + k * 10 ms of the stepped clock, in the counter's ticks.
+    Info->qpcVBlank = 0;
+    Info->qpcRefreshPeriod = static_cast<ULONGLONG>(Frequency.QuadPart / 100);
+    return S_OK;
+}
+
+TEST(FrameClockTest, TheCompositorIsAskedOnceASecond) {
+    TFrameClock Clock;
+    Clock.UseClock(&SteppedClock);
+    Clock.UseTiming(&CountedTiming);
+    TimingAsked = 0;
+    ClockNow = 5000000;
+    for (int I = 0; I < 200; ++I, ClockNow += 4000) {  // 200 moves in 0.8 s
+        const TFrameFacts Facts = Clock.FactsAt(TPoint{10, 10});
+        ASSERT_TRUE(Facts.Phase.has_value());
+        EXPECT_EQ(Facts.Phase->PeriodUs, 10000);
+        // The frame's end, counted on from the one answer.
+        EXPECT_EQ(FrameEndAfter(ClockNow, Facts), (ClockNow + kComposeLeadUs) / 10000 * 10000 + 10000 - kComposeLeadUs);
+    }
+    EXPECT_EQ(TimingAsked, 1);
+    ClockNow = 5000000 + kPhaseReadEveryUs;
+    Clock.FactsAt(TPoint{10, 10});
+    EXPECT_EQ(TimingAsked, 2) << "asked again after a second";
+    ClockNow = 1000;  // a clock gone back: asked again
+    Clock.FactsAt(TPoint{10, 10});
+    EXPECT_EQ(TimingAsked, 3);
+}
+
 // ---- Rest -------------------------------------------------------------------------------------------
 
 BOOL WINAPI AcceptRawInput(PCRAWINPUTDEVICE, UINT, UINT) { return TRUE; }
@@ -299,6 +337,30 @@ TEST_F(PointerWatchTest, TheRestEndsAtAMoveAndComesBackAfterARoundOfStillTicks) 
     EXPECT_EQ(F.Lines()->CrossPos(), (TPoint{520, 360}));
     EXPECT_FALSE(F.Resting());
     EXPECT_EQ(F.Timer().Interval(), kTickMs);
+}
+
+// Reports that are no move (a button, a wheel, a pointer set where it stands; under Wine, every change
+// of the window under the pointer, so each time a line moves onto it): resting, they leave the rest
+// alone; awake, just after a follow, they start no refresh at the frame's end.
+TEST_F(PointerWatchTest, AReportOfNoMoveNeitherWakesTheTimerNorTakesTheFrame) {
+    TMainForm& F = Tracking(300, 300);
+    ASSERT_TRUE(PumpUntilResting());
+    const int Refreshes = F.Lines()->Refreshes();
+    for (int I = 0; I < 5; ++I) Notify();
+    EXPECT_TRUE(F.Resting());
+    EXPECT_EQ(F.Timer().Interval(), kRestingTickMs);
+    EXPECT_FALSE(F.FrameEndTimer().Enabled());
+    EXPECT_EQ(F.Lines()->Refreshes(), Refreshes);
+
+    F.TimeFramesBy(&StandingClock);
+    SetCursorPos(340, 310);
+    Notify();
+    ASSERT_EQ(F.Lines()->CrossPos(), (TPoint{340, 310}));
+    EXPECT_FALSE(F.Resting());
+    // Within the frame of that follow, the pointer where it was followed to.
+    for (int I = 0; I < 5; ++I) Notify();
+    EXPECT_FALSE(F.FrameEndTimer().Enabled()) << "a report of no move took the frame's refresh";
+    EXPECT_EQ(F.Lines()->Refreshes(), Refreshes + 1);
 }
 
 // A hotkey's key held down: the ticks look for its release, so the timer does not rest until then.

@@ -196,6 +196,39 @@ TEST(PaceBurst, AThousandMovesASecondMakeOneRefreshAFrame) {
     for (size_t I = 1; I < Refreshes.size(); ++I) EXPECT_EQ(Refreshes[I] - Refreshes[I - 1], 17000) << I;
 }
 
+TEST(PacePhase, AskedAgainOnlyAfterASecond) {
+    EXPECT_TRUE(PhaseDue(std::nullopt, 5000));
+    EXPECT_FALSE(PhaseDue(5000, 5000));
+    EXPECT_FALSE(PhaseDue(5000, 5000 + kPhaseReadEveryUs - 1));
+    EXPECT_TRUE(PhaseDue(5000, 5000 + kPhaseReadEveryUs));
+    EXPECT_TRUE(PhaseDue(5000, 4999)) << "a clock gone back";
+}
+
+struct LeaveCase {
+    const char* Name;
+    bool FrameEndDue;
+    std::optional<int64_t> LastTold;
+    int64_t Now;
+    bool Leaves;
+};
+
+class TickLeaves : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(TickLeaves, ThePointerToTheNotifications) {
+    const LeaveCase& C = GetParam();
+    EXPECT_EQ(TickLeavesPointer(C.FrameEndDue, C.LastTold, C.Now), C.Leaves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TickLeaves,
+                         ::testing::Values(LeaveCase{"nothing told yet", false, std::nullopt, 5000, false},
+                                           LeaveCase{"a frame-end refresh due", true, std::nullopt, 5000, true},
+                                           LeaveCase{"told just now", false, 5000, 5000, true},
+                                           LeaveCase{"told within the tick", false, 5000, 14999, true},
+                                           LeaveCase{"a tick's length ago", false, 5000, 15000, false},
+                                           LeaveCase{"long ago", false, 5000, 900000, false},
+                                           LeaveCase{"told after now: a clock gone back", false, 9000, 5000, false}),
+                         test::CaseName());
+
 struct DelayCase {
     const char* Name;
     int64_t Now, At;
