@@ -11,6 +11,12 @@
 // (TQFloor.exe 3: the same plus raw mouse input, the lines moved at each notified move); and any other
 // build of the crosshair named on the command line, in turns with this one.
 //
+// A SetCursorPos move is made here by the thread that owns the window under the pointer: Wine then
+// sends no raw input for it (none in 240 such moves), so a program that follows notifications follows
+// these moves at its timer's tick. The same move made by another thread, onto the same window, came
+// as raw input to every program about 1 ms later (X reports the warp as a move to the window's own
+// thread). Windows sends no raw input for any SetCursorPos.
+//
 //   TQLatency.exe [MOVES] [ROUNDS] [--x-mover PATH] [LABEL=PROGRAM]...
 //
 //   MOVES     moves per program, round and kind of move (default 60); ROUNDS default 2
