@@ -13,8 +13,9 @@
 #   TQ_BENCH_BEFORE_LABEL its name in the lines, default "before"
 #
 # The programs take turns in every round, in a rotating order, each started afresh: the floor at its
-# three levels (bench/floor/Floor.cpp: the 10 ms timer and the pointer read alone; plus the 10 Hz
-# capture of a 121 x 81 block shown enlarged twice; plus the two line windows), TQCrossHair (zoom 2,
+# four levels (bench/floor/Floor.cpp: the 10 ms timer and the pointer read alone; plus the 10 Hz
+# capture of a 121 x 81 block shown enlarged twice; plus the two line windows; plus raw mouse input,
+# the lines moved at once on each notified move), TQCrossHair (zoom 2,
 # the 240 box, both lines, width 1, cursor on, square zoom) and, when given, the other build of it.
 # Each runs a still phase (the pointer stands) and a moving phase (about 60 moves a second, drawn by
 # one xdotool process, the same path for every program). The pointer stands and moves over a window of
@@ -23,7 +24,7 @@
 # programs of a move only about 100 ms late. One line per measurement, then the medians over the rounds
 # and for each build of the program the line
 #   TABLE cpu-floor <program> idle <ratio> moving <ratio>
-# where a ratio is the program's (program + Wine's server) over the full floor's (level 2), medians.
+# where a ratio is the program's (program + Wine's server) over the polling floor's (level 2), medians.
 # The machine may be shared: the programs alternate so that all see the same load.
 set -euo pipefail
 [ -n "${TQ_RIG_ACTIVE:-}" ] || { echo "cpu.sh: runs inside a rig session" >&2; exit 2; }
@@ -103,7 +104,7 @@ run() {
     local name=$1 pid
     xdotool mousemove 700 400 >/dev/null 2>&1 || true
     case "$name" in
-        floor0|floor1|floor2)
+        floor0|floor1|floor2|floor3)
             # The floor ends by itself once both phases are over.
             wine64 "$floor" "${name#floor}" $((settle + 3 * seconds + 20)) &
             pid=$! ;;
@@ -131,7 +132,7 @@ wine64 "$backdrop_exe" &
 backdrop=$!
 sleep 2
 
-programs=(floor0 floor1 floor2 program)
+programs=(floor0 floor1 floor2 floor3 program)
 [ -z "$before_exe" ] || programs+=(before)
 for ((round = 1; round <= rounds; round++)); do
     for ((k = 0; k < ${#programs[@]}; k++)); do
@@ -141,7 +142,7 @@ done
 
 stop_backdrop
 
-# Medians over the rounds, and the ratio of each build of the program to the full floor.
+# Medians over the rounds, and the ratio of each build of the program to the polling floor (level 2).
 awk -v rounds="$rounds" -v before="$([ -n "$before_exe" ] && echo "$before_label")" '
     function median(list,    n, a, i, j, t) {
         n = split(list, a, " ")
@@ -151,20 +152,22 @@ awk -v rounds="$rounds" -v before="$([ -n "$before_exe" ] && echo "$before_label
     { key = $1 " " $2; prog[key] = prog[key] " " $4; ws[key] = ws[key] " " $5; xs[key] = xs[key] " " $6
       sum[key] = sum[key] " " ($4 + $5) }
     END {
-        count = split("floor0 floor1 floor2 program" (before != "" ? " before" : ""), names, " ")
+        count = split("floor0 floor1 floor2 floor3 program" (before != "" ? " before" : ""), names, " ")
         label["floor0"] = "floor: timer and pointer"; label["floor1"] = "floor: + capture, zoom, blit"
-        label["floor2"] = "floor: + two line windows"; label["program"] = "TQCrossHair"; label["before"] = before
+        label["floor2"] = "floor: + two line windows"; label["floor3"] = "floor: + raw input, lines at once"
+        label["program"] = "TQCrossHair"; label["before"] = before
         printf "CPU medians of %d rounds, %% of one core (shared machine: compare within this run only)\n", rounds
         for (p = 1; p <= 2; ++p) {
             what = p == 1 ? "still" : "moving"
             for (i = 1; i <= count; ++i) {
                 key = names[i] " " what
                 m[key] = median(sum[key])
-                printf "CPU median %-6s %-30s program %5.2f   wineserver %5.2f   together %5.2f   X server %5.2f\n",
+                printf "CPU median %-6s %-33s program %5.2f   wineserver %5.2f   together %5.2f   X server %5.2f\n",
                        what, label[names[i]], median(prog[key]), median(ws[key]), m[key], median(xs[key])
             }
         }
-        for (i = 4; i <= count; ++i) {
+        for (i = 1; i <= count; ++i) {
+            if (names[i] ~ /^floor/) continue
             idle = m["floor2 still"] > 0 ? m[names[i] " still"] / m["floor2 still"] : 0
             moving = m["floor2 moving"] > 0 ? m[names[i] " moving"] / m["floor2 moving"] : 0
             printf "TABLE cpu-floor %s idle %.2f moving %.2f\n", label[names[i]], idle, moving

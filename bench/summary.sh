@@ -20,7 +20,7 @@ dir=${1:?the folder of the benchmarks outputs}
 # clean FILE: the file without colour codes or carriage returns (nothing when it is missing).
 clean() { [ -f "$1" ] && sed -e 's/\x1b\[[0-9;]*[A-Za-z]//g' -e 's/\r$//' "$1" || true; }
 
-row() { printf '%-8s %-36s %-7s %s\n' "$@" | sed 's/ *$//'; }
+row() { printf '%-8s %-40s %-7s %s\n' "$@" | sed 's/ *$//'; }
 
 echo "Summary"
 row section case where figures

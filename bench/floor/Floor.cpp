@@ -1,6 +1,6 @@
 // The crosshair's design with nothing else: the least any program of this design can cost. The CPU
 // benchmark (bench/cpu.sh) runs it beside TQCrossHair and the latency benchmark (TQLatency) moves its
-// lines. Three levels, each adding to the one before:
+// lines. Four levels, each adding to the one before:
 //
 //   TQFloor.exe 0 [SECONDS]   a 10 ms timer that reads the pointer, and decides at every move and at
 //                             every tenth tick that a refresh is due, which does nothing
@@ -8,6 +8,10 @@
 //                             enlarged twice in a 240 x 160 window in the bottom-right corner
 //   TQFloor.exe 2 [SECONDS]   the refresh also moves two layered line windows (the crosshair) to the
 //                             pointer, one window-position call each, when the pointer has moved
+//   TQFloor.exe 3 [SECONDS]   the system's notice of a move as well: raw mouse input (usage page 1,
+//                             usage 2, RIDEV_INPUTSINK) to the hidden owner window; each WM_INPUT reads
+//                             the pointer and, when it has moved, refreshes at once as the tick would
+//                             (lines, then capture and blit); the 10 ms timer stays as at level 2
 //
 // It ends after SECONDS (default: runs until closed). Plain Win32; every handle lives as long as the
 // program, so a refresh allocates nothing.
@@ -31,10 +35,12 @@ constexpr BYTE kLineAlpha = 175;
 constexpr COLORREF kLineColor = RGB(255, 0, 0);
 constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT_PTR kEndTimer = 2;
+constexpr USHORT kGenericDesktopPage = 1;
+constexpr USHORT kMouseUsage = 2;
 
 struct TFloor {
     int Level = 2;
-    HWND Owner = nullptr;  // hidden: carries the timer
+    HWND Owner = nullptr;  // hidden: carries the timer and receives the raw input
     HWND Box = nullptr;
     HWND Horz = nullptr;
     HWND Vert = nullptr;
@@ -45,6 +51,7 @@ struct TFloor {
     POINT Last{-1, -1};
     int TickCount = 0;
     RECT Monitor{};
+    bool RawInput = false;
 };
 
 TFloor Floor;
@@ -81,12 +88,26 @@ void Tick() {
     Floor.Last = P;
 }
 
+// A move was notified: the pointer is read and, when it has moved, followed at once. The tick's count
+// of idle ticks is left alone, so that the idle refresh comes as at level 2.
+void Notified() {
+    POINT P = Floor.Last;
+    if (!GetCursorPos(&P)) return;
+    if (P.x == Floor.Last.x && P.y == Floor.Last.y) return;
+    Refresh(P, true);
+    Floor.Last = P;
+}
+
 LRESULT CALLBACK OwnerProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     switch (Msg) {
         case WM_TIMER:
             if (wParam == kTickTimer) Tick();
             if (wParam == kEndTimer) PostQuitMessage(0);
             return 0;
+        case WM_INPUT:
+            Notified();
+            // The platform frees the input's data.
+            return DefWindowProcW(Wnd, Msg, wParam, lParam);
         case WM_CLOSE:
             PostQuitMessage(0);
             return 0;
@@ -163,10 +184,19 @@ bool Setup() {
         SetLayeredWindowAttributes(Floor.Horz, 0, kLineAlpha, LWA_ALPHA);
         SetLayeredWindowAttributes(Floor.Vert, 0, kLineAlpha, LWA_ALPHA);
     }
+    if (Floor.Level >= 3) {
+        const RAWINPUTDEVICE Mouse{kGenericDesktopPage, kMouseUsage, RIDEV_INPUTSINK, Floor.Owner};
+        Floor.RawInput = RegisterRawInputDevices(&Mouse, 1, sizeof Mouse) != FALSE;
+        if (!Floor.RawInput) return false;
+    }
     return SetTimer(Floor.Owner, kTickTimer, kTickMs, nullptr) != 0;
 }
 
 void Teardown() {
+    if (Floor.RawInput) {
+        const RAWINPUTDEVICE Mouse{kGenericDesktopPage, kMouseUsage, RIDEV_REMOVE, nullptr};
+        RegisterRawInputDevices(&Mouse, 1, sizeof Mouse);
+    }
     if (Floor.CaptureDC != nullptr) {
         SelectObject(Floor.CaptureDC, Floor.OldBitmap);
         DeleteDC(Floor.CaptureDC);
@@ -183,7 +213,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR CommandLine, int) {
     wchar_t* Next = CommandLine;
     const long Level = std::wcstol(Next, &Next, 10);
     const long Seconds = std::wcstol(Next, &Next, 10);
-    Floor.Level = Level < 0 ? 0 : Level > 2 ? 2 : static_cast<int>(Level);
+    Floor.Level = Level < 0 ? 0 : Level > 3 ? 3 : static_cast<int>(Level);
     if (!Setup()) {
         Teardown();
         return 1;

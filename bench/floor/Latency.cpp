@@ -6,9 +6,16 @@
 // virtual desktop does). Every move lands on a window of the benchmark's own, which covers the
 // monitor below the crosshair's top-most windows and is the foreground window: a user's pointer is
 // always over some window, and Wine tells a program of a move onto a spot without a window of its own
-// only late. Beside the crosshair the same for the floor program (TQFloor.exe 2: the design with
-// nothing else), in the same run, in turns; and any other build of the crosshair named on the command
-// line, in turns with this one.
+// only late. Beside the crosshair the same for the floor program at two levels, in the same run, in
+// turns: "floor" (TQFloor.exe 2: the polling design with nothing else) and "floor-notified"
+// (TQFloor.exe 3: the same plus raw mouse input, the lines moved at each notified move); and any other
+// build of the crosshair named on the command line, in turns with this one.
+//
+// A SetCursorPos move is made here by the thread that owns the window under the pointer: Wine then
+// sends no raw input for it (none in 240 such moves), so a program that follows notifications follows
+// these moves at its timer's tick. The same move made by another thread, onto the same window, came
+// as raw input to every program about 1 ms later (X reports the warp as a move to the window's own
+// thread). Windows sends no raw input for any SetCursorPos.
 //
 //   TQLatency.exe [MOVES] [ROUNDS] [--x-mover PATH] [LABEL=PROGRAM]...
 //
@@ -21,7 +28,7 @@
 // are looked for in its own folder. Prints one line per program and kind of move, then
 //   TABLE latency <program> <sendinput|setcursorpos|xdotool> p50 <ms> p99 <ms>
 //   TABLE latency <program> readout p50 <ms> p99 <ms>
-// for each program (the floor's as "floor", without a readout).
+// for each program (the floors' as "floor" and "floor-notified", without a readout).
 
 #include <windows.h>
 
@@ -149,13 +156,22 @@ struct TSamples {
     std::vector<double> Readout;
 };
 
-// A program measured: the floor, or a build of the crosshair.
+// A program measured: the floor at one level, or a build of the crosshair.
 struct TProgram {
     std::string Label;
     std::wstring Exe;
     bool Floor = false;
+    std::wstring Args;
     TSamples Samples;
 };
+
+TProgram FloorProgram(const char* Label, const wchar_t* Level) {
+    return TProgram{Label, L"TQFloor.exe", true, Level, {}};
+}
+
+TProgram CrossHairProgram(const std::string& Label, const std::wstring& Exe) {
+    return TProgram{Label, Exe, false, kCrossHairArgs, {}};
+}
 
 // The benchmark's own window under every move: the whole primary monitor, below the top-most windows
 // of the programs measured, the foreground window. Its messages are handled while the benchmark
@@ -277,7 +293,7 @@ void Measure(const TTarget& T, int Moves, int FirstPoint, TXMover& X, TSamples& 
 
 // One round of one program: started, measured, ended. False when it did not show its lines.
 bool RunRound(TProgram& Program, int Moves, int FirstPoint, TXMover& X) {
-    TChild Child(Program.Exe, Program.Floor ? L"2" : kCrossHairArgs);
+    TChild Child(Program.Exe, Program.Args);
     TTarget T;
     const bool Shown = Child.Started() && FindTarget(Child, !Program.Floor, T);
     if (Shown) Measure(T, Moves, FirstPoint, X, Program.Samples);
@@ -324,8 +340,9 @@ int main(int argc, char** argv) {
     std::vector<int> Numbers;
     std::string XPipe;
     std::vector<TProgram> Programs;
-    Programs.push_back(TProgram{"floor", L"TQFloor.exe", true, {}});
-    Programs.push_back(TProgram{"TQCrossHair", L"TQCrossHair.exe", false, {}});
+    Programs.push_back(FloorProgram("floor", L"2"));
+    Programs.push_back(FloorProgram("floor-notified", L"3"));
+    Programs.push_back(CrossHairProgram("TQCrossHair", L"TQCrossHair.exe"));
     for (int I = 1; I < argc; ++I) {
         const std::string Arg = argv[I];
         const size_t Equals = Arg.find('=');
@@ -333,7 +350,7 @@ int main(int argc, char** argv) {
             XPipe = argv[++I];
         } else if (Equals != std::string::npos) {
             const std::string Exe = Arg.substr(Equals + 1);
-            Programs.push_back(TProgram{Arg.substr(0, Equals), std::wstring(Exe.begin(), Exe.end()), false, {}});
+            Programs.push_back(CrossHairProgram(Arg.substr(0, Equals), std::wstring(Exe.begin(), Exe.end())));
         } else {
             Numbers.push_back(atoi(argv[I]));
         }
