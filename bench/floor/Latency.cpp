@@ -11,11 +11,13 @@
 // (TQFloor.exe 3: the same plus raw mouse input, the lines moved at each notified move); and any other
 // build of the crosshair named on the command line, in turns with this one.
 //
-// A SetCursorPos move is made here by the thread that owns the window under the pointer: Wine then
-// sends no raw input for it (none in 240 such moves), so a program that follows notifications follows
-// these moves at its timer's tick. The same move made by another thread, onto the same window, came
-// as raw input to every program about 1 ms later (X reports the warp as a move to the window's own
-// thread). Windows sends no raw input for any SetCursorPos.
+// A SetCursorPos move is made by a thread of the benchmark that owns no window, as a program that
+// moves the pointer is seldom the one whose window is under it. Made by the thread that owns the
+// window under the pointer, Wine sends no raw input for it (none in 240 such moves), so a program that
+// follows notifications follows it at its timer's tick; made by another thread, onto the same window,
+// it comes as raw input to every program about 1 ms later (X reports the warp as a move to the
+// window's own thread). Windows sends no raw input for any SetCursorPos: there the cursor's location
+// event tells of it.
 //
 //   TQLatency.exe [MOVES] [ROUNDS] [--x-mover PATH] [LABEL=PROGRAM]...
 //
@@ -33,6 +35,7 @@
 #include <windows.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -235,6 +238,54 @@ private:
     HANDLE FPipe = INVALID_HANDLE_VALUE;
 };
 
+// SetCursorPos from a thread of its own that owns no window, one move at a time: MoveTo hands the point
+// over and returns once the pointer was set (bounded).
+class TCursorSetter {
+public:
+    TCursorSetter() {
+        FRequest = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        FDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        if (FRequest != nullptr && FDone != nullptr)
+            FThread = CreateThread(nullptr, 0, &TCursorSetter::Run, this, 0, nullptr);
+    }
+    ~TCursorSetter() {
+        if (FThread != nullptr) {
+            FQuit = true;
+            SetEvent(FRequest);
+            WaitForSingleObject(FThread, 5000);
+            CloseHandle(FThread);
+        }
+        if (FRequest != nullptr) CloseHandle(FRequest);
+        if (FDone != nullptr) CloseHandle(FDone);
+    }
+    TCursorSetter(const TCursorSetter&) = delete;
+    TCursorSetter& operator=(const TCursorSetter&) = delete;
+    bool Valid() const { return FThread != nullptr; }
+    bool MoveTo(POINT P) {
+        if (!Valid()) return false;
+        FPoint = P;
+        SetEvent(FRequest);
+        return WaitForSingleObject(FDone, 1000) == WAIT_OBJECT_0;
+    }
+
+private:
+    static DWORD WINAPI Run(LPVOID Data) {
+        auto* Self = static_cast<TCursorSetter*>(Data);
+        while (WaitForSingleObject(Self->FRequest, INFINITE) == WAIT_OBJECT_0 && !Self->FQuit) {
+            SetCursorPos(Self->FPoint.x, Self->FPoint.y);
+            SetEvent(Self->FDone);
+        }
+        return 0;
+    }
+
+    HANDLE FRequest = nullptr;
+    HANDLE FDone = nullptr;
+    HANDLE FThread = nullptr;
+    // Handed over under the events' order: written before FRequest is set, read after it is seen.
+    POINT FPoint{};
+    std::atomic<bool> FQuit{false};
+};
+
 // A move by SendInput in absolute coordinates of the primary monitor: the coordinate that the system's
 // scaling (x * width / 65536) brings back to the pixel.
 void SendMove(POINT P) {
@@ -251,7 +302,7 @@ void SendMove(POINT P) {
 // left of the screen, well away from the magnifier in the bottom-right corner.
 POINT WalkPoint(int I) { return POINT{300 + (I * 137) % 900, 250 + (I * 89) % 450}; }
 
-void Measure(const TTarget& T, int Moves, int FirstPoint, TXMover& X, TSamples& Out) {
+void Measure(const TTarget& T, int Moves, int FirstPoint, TXMover& X, TCursorSetter& Setter, TSamples& Out) {
     TScreenPatch Bar(T.Readout);
     srand(12345 + FirstPoint);
     for (int I = 0; I < Moves * static_cast<int>(kMovers.size()); ++I) {
@@ -268,7 +319,7 @@ void Measure(const TTarget& T, int Moves, int FirstPoint, TXMover& X, TSamples& 
                 SendMove(P);
                 break;
             case TMover::SetCursorPos:
-                SetCursorPos(P.x, P.y);
+                Setter.MoveTo(P);
                 break;
             case TMover::X:
                 X.MoveTo(P);
@@ -292,11 +343,11 @@ void Measure(const TTarget& T, int Moves, int FirstPoint, TXMover& X, TSamples& 
 }
 
 // One round of one program: started, measured, ended. False when it did not show its lines.
-bool RunRound(TProgram& Program, int Moves, int FirstPoint, TXMover& X) {
+bool RunRound(TProgram& Program, int Moves, int FirstPoint, TXMover& X, TCursorSetter& Setter) {
     TChild Child(Program.Exe, Program.Args);
     TTarget T;
     const bool Shown = Child.Started() && FindTarget(Child, !Program.Floor, T);
-    if (Shown) Measure(T, Moves, FirstPoint, X, Program.Samples);
+    if (Shown) Measure(T, Moves, FirstPoint, X, Setter, Program.Samples);
     if (Program.Floor) {
         QuitFloor(Child.Pid());
     } else {
@@ -358,6 +409,11 @@ int main(int argc, char** argv) {
     const int Moves = Numbers.size() > 0 ? std::max(10, Numbers[0]) : 60;
     const int Rounds = Numbers.size() > 1 ? std::max(1, Numbers[1]) : 2;
     TXMover X(XPipe);
+    TCursorSetter Setter;
+    if (!Setter.Valid()) {
+        std::fprintf(stderr, "latency: no thread to move the pointer from\n");
+        return 1;
+    }
     if (!XPipe.empty() && !X.Valid()) {
         std::fprintf(stderr, "latency: cannot write to the X mover's pipe %s\n", XPipe.c_str());
         return 1;
@@ -373,7 +429,7 @@ int main(int argc, char** argv) {
     for (int Round = 0; Round < Rounds && Ok; ++Round) {
         // Each round in another order, so that no program always follows the same one.
         for (size_t K = 0; K < Programs.size() && Ok; ++K)
-            Ok = RunRound(Programs[(K + static_cast<size_t>(Round)) % Programs.size()], Moves, Point, X);
+            Ok = RunRound(Programs[(K + static_cast<size_t>(Round)) % Programs.size()], Moves, Point, X, Setter);
         Point += Moves * static_cast<int>(kMovers.size());
     }
     if (!Ok) return 1;
