@@ -271,10 +271,25 @@ bool TDisplay::GetCursorPoint(TPoint& P) const {
     // Platform calls only: nothing here throws, and a failed read is seen in its result.
     // FDpi is above 96 exactly when the screen reported more than 96 at start.
     POINT Position{};
-    const BOOL Read = FMadeUpCursorPos != nullptr ? FMadeUpCursorPos(&Position)
-                      : FDpi > kDesignDpi && FPhysicalApis && FEntries.GetPhysicalCursorPos != nullptr
-                          ? FEntries.GetPhysicalCursorPos(&Position)
-                          : GetCursorPos(&Position);
+    FCursorSeen.reset();
+    BOOL Read = FALSE;
+    if (FMadeUpCursorPos != nullptr) {
+        Read = FMadeUpCursorPos(&Position);
+    } else if (FDpi > kDesignDpi && FPhysicalApis && FEntries.GetPhysicalCursorPos != nullptr) {
+        Read = FEntries.GetPhysicalCursorPos(&Position);
+    } else {
+        // The plain read asks for the cursor too: the same call, and the zoom box's paint of this pointer
+        // then does without one of its own (each is a round trip to the window system).
+        CURSORINFO Info{};
+        Info.cbSize = sizeof Info;
+        if (GetCursorInfo(&Info)) {
+            Read = TRUE;
+            Position = Info.ptScreenPos;
+            FCursorSeen = TCursorSeen{TPoint{Position.x, Position.y}, Info.hCursor, Info.flags};
+        } else {
+            Read = GetCursorPos(&Position);
+        }
+    }
     // Where the platform cannot report the pointer (the lock screen, a secure desktop), whatever it
     // left in Position is no pointer: the last one read stands for it.
     if (Read) FLastPointer = TPoint{Position.x, Position.y};

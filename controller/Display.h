@@ -88,7 +88,7 @@ public:
     void UseVersionClass(int VersionClass);
     // What a probe saw a plain copy of the screen do with a layered window (NotSeen: probe again).
     void SawPlainCopy(TPlainCopy Seen) { FPlainCopy = Seen; }
-    // Frees the late-bound display libraries; the pointer is read with GetCursorPos from then on, and
+    // Frees the late-bound display libraries; the pointer is read plainly from then on, and
     // every monitor has the figure at start.
     void FreeLibrary() noexcept;
     // The made-up monitors change their scales (a test's change of the scale while running).
@@ -98,6 +98,7 @@ public:
     int DpiAt(int X, int Y) const override;
     int ScaledFor(int Value, int Dpi) const override;
     bool GetCursorPoint(TPoint& P) const override;
+    std::optional<TCursorSeen> CursorSeen() const override { return FCursorSeen; }
     void MonitorRectAt(int X, int Y, TRect& R) const override;
     int TaskbarHeight() const override;
     TPoint MinScreenSize() const override;
@@ -147,6 +148,8 @@ private:
     // The last pointer the platform reported: what every reader gets while it cannot report one. A
     // memory of the platform's answers rather than a setting, so reading the pointer keeps it.
     mutable std::optional<TPoint> FLastPointer;
+    // The cursor seen with the last read, where it was read with the pointer.
+    mutable std::optional<TCursorSeen> FCursorSeen;
 };
 
 }  // namespace tq

@@ -5,7 +5,10 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "base/Geometry.h"
+#include "magnifier/CursorSeen.h"
 #include "magnifier/core/CaptureMethod.h"
 
 namespace tq {
@@ -22,6 +25,9 @@ public:
     // The pointer (physical where offered). When the platform cannot report it (the lock screen, the
     // secure desktop), the last pointer that was read; false, and P left alone, when none ever was.
     virtual bool GetCursorPoint(TPoint& P) const = 0;
+    // The cursor the platform showed with the pointer GetCursorPoint last read, where that read told of
+    // it; none where the last read did not (a failed read, the physical entry, a made-up pointer).
+    virtual std::optional<TCursorSeen> CursorSeen() const = 0;
     // The monitor at (X, Y), the first one outside every monitor; no monitor at all is a failure.
     virtual void MonitorRectAt(int X, int Y, TRect& R) const = 0;
     // The height kept free for a horizontal taskbar (its limits at its own monitor's scale); 0 without one.

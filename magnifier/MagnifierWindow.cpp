@@ -332,9 +332,10 @@ void TMagnifier::ZoomBoxPaint(void*) {
         }
         FollowPointer(P);
         forms::TPaintBox& Box = Must(FZoomBox, "zoom box");
-        if (FPainter.Paint(
-                Box, Direct, P,
-                TPaintState{FTracking.Mode(), FTracking.Paused(), FTracking.CrossPos(), FDisplay.CaptureMethod()}))
+        // The cursor seen with the latest read of the pointer, this tick's or the read just above.
+        if (FPainter.Paint(Box, Direct, P,
+                           TPaintState{FTracking.Mode(), FTracking.Paused(), FTracking.CrossPos(),
+                                       FDisplay.CaptureMethod(), FDisplay.CursorSeen()}))
             Shown.SetDone();
     });
 }

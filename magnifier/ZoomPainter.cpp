@@ -126,9 +126,11 @@ bool TZoomPainter::Paint(forms::TPaintBox& Box, bool Direct, TPoint P, const TPa
         CrosshairLines(G, State.Mode, State.Capture.HoldsLines, State.Paused, State.CrossPos, FSettings.LineColor);
     if (Lines.Count > 0) DrawXorMark(CaptureCanvas, Lines);
 
+    const std::optional<TCursorSeen> Seen =
+        State.Cursor && State.Cursor->At == P ? State.Cursor : std::optional<TCursorSeen>{};
     switch (CaptureMarkRow(FSettings.ShowCursor, FSettings.ZoomCursor, State.Paused, State.Mode, FSettings.Zoom)) {
         case TCaptureMark::CursorTruePlace:
-            DrawCursor(CaptureCanvas, false, G.Origin.X, G.Origin.Y, P.X, P.Y);
+            DrawCursor(CaptureCanvas, Seen, false, G.Origin.X, G.Origin.Y, P.X, P.Y);
             break;
         case TCaptureMark::PauseCross:
             DrawXorMark(CaptureCanvas, PauseCross(G.Centre));
@@ -151,7 +153,7 @@ bool TZoomPainter::Paint(forms::TPaintBox& Box, bool Direct, TPoint P, const TPa
     HCURSOR Cursor = nullptr;
     if (Key.Mark == TBoxMark::CursorAtPoint) {
         TPoint Hotspot;
-        Cursor = CurrentCursor(Hotspot);
+        Cursor = CurrentCursor(Seen, Hotspot);
         if (Cursor != nullptr) {
             Key.Cursor = reinterpret_cast<uintptr_t>(Cursor);
             Key.CursorAt = CursorDrawPosAtPoint(CursorHotspot(G, FSettings.Smooth), Hotspot);
@@ -217,11 +219,17 @@ bool TZoomPainter::Paint(forms::TPaintBox& Box, bool Direct, TPoint P, const TPa
     return true;
 }
 
-HCURSOR TZoomPainter::CurrentCursor(TPoint& Hotspot) {
+HCURSOR TZoomPainter::CurrentCursor(const std::optional<TCursorSeen>& Seen, TPoint& Hotspot) {
     CURSORINFO Info{};
     // The record's own size: 20 bytes on 32-bit Windows, 24 on 64-bit.
     Info.cbSize = sizeof Info;
-    if (!GetCursorInfo(&Info) || Info.flags != CURSOR_SHOWING) return nullptr;
+    if (Seen) {
+        Info.hCursor = Seen->Cursor;
+        Info.flags = Seen->Flags;
+    } else if (!GetCursorInfo(&Info)) {
+        return nullptr;
+    }
+    if (Info.flags != CURSOR_SHOWING) return nullptr;
     if (Info.hCursor == nullptr || Info.hCursor != FCursor) {
         FCursor = nullptr;
         ICONINFO Icon{};
@@ -237,11 +245,12 @@ HCURSOR TZoomPainter::CurrentCursor(TPoint& Hotspot) {
     return Info.hCursor;
 }
 
-void TZoomPainter::DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, int PX, int PY) {
+void TZoomPainter::DrawCursor(forms::TCanvas& Canvas, const std::optional<TCursorSeen>& Seen, bool AtPoint, int X,
+                              int Y, int PX, int PY) {
     // A failure draws no cursor this time; the paint goes on.
     IgnoreFailure([&] {
         TPoint Hotspot;
-        const HCURSOR Cursor = CurrentCursor(Hotspot);
+        const HCURSOR Cursor = CurrentCursor(Seen, Hotspot);
         if (Cursor == nullptr) return;
         FCursorDrawPos = AtPoint ? CursorDrawPosAtPoint(TPoint{X, Y}, Hotspot)
                                  : CursorDrawPosTruePlace(TPoint{X, Y}, TPoint{PX, PY}, Hotspot);

@@ -8,10 +8,12 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "forms/Graphics.h"
+#include "magnifier/CursorSeen.h"
 #include "magnifier/core/CaptureMethod.h"
 #include "magnifier/core/FrameMemory.h"
 
@@ -36,6 +38,9 @@ struct TPaintState {
     bool Paused = false;
     TPoint CrossPos{-1, -1};
     TCaptureMethod Capture;
+    // The cursor seen with the pointer where its read told of it: drawn without asking the platform again
+    // (only when seen at the very pointer painted).
+    std::optional<TCursorSeen> Cursor;
 };
 
 class TZoomPainter {
@@ -74,9 +79,11 @@ public:
     int CursorReads() const { return FCursorReads; }
 
 private:
-    void DrawCursor(forms::TCanvas& Canvas, bool AtPoint, int X, int Y, int PX, int PY);
-    // The cursor now showing and its hotspot; null when none is showing or its image cannot be read.
-    HCURSOR CurrentCursor(TPoint& Hotspot);
+    void DrawCursor(forms::TCanvas& Canvas, const std::optional<TCursorSeen>& Seen, bool AtPoint, int X, int Y, int PX,
+                    int PY);
+    // The cursor now showing (Seen, where the pointer's read saw it; else asked of the platform) and its
+    // hotspot; null when none is showing or its image cannot be read.
+    HCURSOR CurrentCursor(const std::optional<TCursorSeen>& Seen, TPoint& Hotspot);
 
     TPaintSettings FSettings;
     std::unique_ptr<forms::TBitmap> FCapture;

@@ -158,6 +158,17 @@ TEST_P(GetCursorPointTest, ChoosesThePhysicalEntryOnlyAbove96Dpi) {
     TPoint P{5, 6};
     Display.GetCursorPoint(P);
     EXPECT_EQ(P, (C.ReadsPhysical ? TPoint{777, 333} : TPoint{123, 456}));
+    // The plain read tells of the cursor showing with the pointer; the physical entry does not.
+    const std::optional<TCursorSeen> Seen = Display.CursorSeen();
+    ASSERT_EQ(Seen.has_value(), !C.ReadsPhysical);
+    if (Seen) {
+        CURSORINFO Info{};
+        Info.cbSize = sizeof Info;
+        ASSERT_TRUE(GetCursorInfo(&Info));
+        EXPECT_EQ(Seen->At, P);
+        EXPECT_EQ(Seen->Cursor, Info.hCursor);
+        EXPECT_EQ(Seen->Flags, Info.flags);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GetCursorPointTest,
@@ -174,6 +185,7 @@ TEST(GetCursorPointTest, AFailedReadLeavesThePointAlone) {
     TPoint P{5, 6};
     Display.GetCursorPoint(P);
     EXPECT_EQ(P, (TPoint{5, 6}));
+    EXPECT_FALSE(Display.CursorSeen().has_value());
 }
 
 // ---- The line windows -------------------------------------------------------------------------------

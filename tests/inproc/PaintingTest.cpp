@@ -901,6 +901,39 @@ TEST_F(Painting, ANewPointerSchemeIsReadAndDrawnAgain) {
     DestroyCursor(Block);
 }
 
+// A read of the pointer that told of the cursor too spares the paint a question of its own: the
+// cursor drawn is the one seen with the pointer painted, and one seen at another point is none of its.
+TEST_F(Painting, TheCursorSeenWithThePointerIsTheOneDrawn) {
+    HCURSOR Block = MakeBlockCursor();
+    auto Form = MakePainter(PaintSetup{.Zoom = 3, .ShowCursor = true});
+    SetCursorPos(P.X, P.Y);
+    UseCursor(Pattern, Block);
+    forms::TPaintBox& Box = forms::Must(Form->Magnifier()->Controls().ZoomBox, "zoom box");
+    TZoomPainter& Painter = Form->Magnifier()->Painter();
+    const forms::TNotifyEvent OwnPaint = Box.OnPaint;
+    const auto PaintSeen = [&](std::optional<TCursorSeen> Seen) {
+        Painter.ForgetPicture();
+        Box.OnPaint = [&](void*) {
+            Painter.Paint(Box, true, P,
+                          TPaintState{.Mode = 2, .Capture = Form->Display().CaptureMethod(), .Cursor = Seen});
+        };
+        Box.PaintDirect();
+        return ReadWindow(Box.Handle());
+    };
+    const Picture Asked = PaintSeen(std::nullopt);
+    const Picture SeenHidden = PaintSeen(TCursorSeen{P, Block, 0});
+    const Picture SeenElsewhere = PaintSeen(TCursorSeen{TPoint{P.X + 1, P.Y}, nullptr, 0});
+    Box.OnPaint = OwnPaint;
+    const Picture Plain =
+        EnlargeSquare(ExpectedCapture(Pattern, GeometryOf(*Form, P)), 3, SeenHidden.Width, SeenHidden.Height);
+    EXPECT_TRUE(SamePicture(Plain, SeenHidden)) << "the cursor seen hidden with the pointer was drawn";
+    EXPECT_FALSE(SamePicture(Plain, Asked)) << "the platform's cursor was not drawn";
+    EXPECT_TRUE(SamePicture(Asked, SeenElsewhere)) << "a cursor seen at another point stood for this one";
+    Form.reset();
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    DestroyCursor(Block);
+}
+
 // ---- How the screen is captured -------------------------------------------------------------------------
 // A capture with CAPTUREBLT makes the pointer blink on Windows 10 and 11, so it is used only where a plain
 // copy is seen to miss layered windows. Whatever the path, the lines show in the zoom exactly once: held
