@@ -234,8 +234,8 @@ void TMainForm::PointerMoved() {
         TPoint P;
         if (!FDisplay.GetCursorPoint(P)) return;
         // Not every report is a move: a button, a wheel, a pointer set where it stands, and (under Wine)
-        // every change of the window under the pointer, each time one of the lines moves onto it. Those
-        // neither wake the timer nor take the frame's refresh.
+        // changes of the windows under the pointer. Those neither wake the timer nor take the frame's
+        // refresh.
         if (P == FLines->LastCursor()) return;
         FLastToldUs = FFrameClock.NowUs();
         Wake();
