@@ -339,9 +339,9 @@ TEST_F(PointerWatchTest, TheRestEndsAtAMoveAndComesBackAfterARoundOfStillTicks) 
     EXPECT_EQ(F.Timer().Interval(), kTickMs);
 }
 
-// Reports that are no move (a button, a wheel, a pointer set where it stands; under Wine, every change
-// of the window under the pointer, so each time a line moves onto it): resting, they leave the rest
-// alone; awake, just after a follow, they start no refresh at the frame's end.
+// Reports that are no move (a button, a wheel, a pointer set where it stands; under Wine, changes of
+// the windows under the pointer): resting, they leave the rest alone; awake, just after a follow, they
+// start no refresh at the frame's end.
 TEST_F(PointerWatchTest, AReportOfNoMoveNeitherWakesTheTimerNorTakesTheFrame) {
     TMainForm& F = Tracking(300, 300);
     ASSERT_TRUE(PumpUntilResting());
