@@ -100,6 +100,9 @@ private:
     HWND FWnd = nullptr;
 };
 
+// How long after a still refresh the test moves the mouse: well inside the resting rhythm (100 ms).
+constexpr DWORD kAfterRefreshMs = 20;
+
 TEST(PointerWatchE2E, AMoveBySendInputBringsTheLinesBeforeTheNextStillRefresh) {
     const TTestWindow Window(TBounds{100, 100, 700, 500}, true);
     const TTestWindow Marker(TBounds{900, 600, 40, 40}, false);
@@ -136,7 +139,11 @@ TEST(PointerWatchE2E, AMoveBySendInputBringsTheLinesBeforeTheNextStillRefresh) {
     ASSERT_GT(R1, 0) << "no refresh raised the lines";
     ASSERT_GT(R2, 0) << "no second refresh raised the lines";
 
-    // Right after such a refresh: a move of the mouse onto the window, as the hardware reports it.
+    // Soon after such a refresh: a move of the mouse onto the window, as the hardware reports it. Not
+    // at once: under Wine the refresh's raise of the lines comes back about 4 ms later as reports of
+    // the pointer where the X server has it, and a SendInput move made before those are handled is
+    // read as the old point by every program until up to two still refreshes later.
+    Sleep(kAfterRefreshMs);
     const TPoint Second{420, 360};
     INPUT In{};
     In.type = INPUT_MOUSE;
