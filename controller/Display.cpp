@@ -277,6 +277,8 @@ bool TDisplay::GetCursorPoint(TPoint& P) const {
         Read = FMadeUpCursorPos(&Position);
     } else if (FDpi > kDesignDpi && FPhysicalApis && FEntries.GetPhysicalCursorPos != nullptr) {
         Read = FEntries.GetPhysicalCursorPos(&Position);
+    } else if (!FReadCursor) {
+        Read = GetCursorPos(&Position);
     } else {
         // The plain read asks for the cursor too: the same call, and the zoom box's paint of this pointer
         // then does without one of its own (each is a round trip to the window system).

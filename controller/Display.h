@@ -88,6 +88,9 @@ public:
     void UseVersionClass(int VersionClass);
     // What a probe saw a plain copy of the screen do with a layered window (NotSeen: probe again).
     void SawPlainCopy(TPlainCopy Seen) { FPlainCopy = Seen; }
+    // Whether a plain read of the pointer asks for the cursor showing too (CursorSeen): worth it only
+    // where the zoom box draws the cursor; on from the start.
+    void ReadCursorWithPointer(bool Read) { FReadCursor = Read; }
     // Frees the late-bound display libraries; the pointer is read plainly from then on, and
     // every monitor has the figure at start.
     void FreeLibrary() noexcept;
@@ -149,6 +152,7 @@ private:
     // memory of the platform's answers rather than a setting, so reading the pointer keeps it.
     mutable std::optional<TPoint> FLastPointer;
     // The cursor seen with the last read, where it was read with the pointer.
+    bool FReadCursor = true;
     mutable std::optional<TCursorSeen> FCursorSeen;
 };
 

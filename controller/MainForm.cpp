@@ -127,6 +127,7 @@ void TMainForm::FormCreate(void*) {
         IgnoreFailure([&] { FDisplay.ReloadDisplayApis(); });
         const TSettings Settings = ReadSettings(FPositions);
         FMode = Settings.Mode;
+        FDisplay.ReadCursorWithPointer(Settings.ShowCursor);
         FDisplay.ReadMinScreenSize();
         FDisplay.ReadVersion();
         // The magnifier is placed before the controller's window exists.

@@ -177,6 +177,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetCursorPointTest,
                                            TCursorCase{"WithoutAllFiveLogical", 144, false, &PhysicalAt777, false}),
                          tq::test::CaseName());
 
+TEST(GetCursorPointTest, WithoutTheCursorInTheZoomThePlainReadAsksOnlyForThePoint) {
+    TDisplay Display;
+    Display.ReadCursorWithPointer(false);
+    ASSERT_TRUE(SetCursorPos(123, 456));
+    TPoint P{5, 6};
+    ASSERT_TRUE(Display.GetCursorPoint(P));
+    EXPECT_EQ(P, (TPoint{123, 456}));
+    EXPECT_FALSE(Display.CursorSeen().has_value());
+}
+
 TEST(GetCursorPointTest, AFailedReadLeavesThePointAlone) {
     TDisplayFacts Facts;
     Facts.Dpi = 144;
