@@ -30,7 +30,7 @@ void IgnoreException(void*, const std::exception_ptr&) {}
 
 TMainForm::TMainForm(std::vector<std::string> Positions) : FPositions(std::move(Positions)) {
     RunningTimer.OnTimer = [this](void* Sender) { RunningTimerTimer(Sender); };
-    FFrameEndTimer.OnTimer = [this](void*) { FrameEnds(); };
+    WakeFrameEndsBy(forms::TWakeClock::HighResolution);
     OnShow = [this](void* Sender) { FormShow(Sender); };
 }
 
@@ -38,7 +38,7 @@ TMainForm::~TMainForm() {
     FormDestroy(this);
     FreeOwned();
     RunningTimer.OnTimer = nullptr;
-    FFrameEndTimer.OnTimer = nullptr;
+    FFrameEndWake->OnWake = nullptr;
     if (Application.OnDeactivate) Application.OnDeactivate = nullptr;
 }
 
@@ -186,9 +186,8 @@ void TMainForm::ShowWindows() {
 void TMainForm::RunningTimerTimer(void*) {
     // A held hotkey acts again once its key has been seen up.
     FHotKeys.LookAtHeldKeys();
-    const bool Moved = TimerTick();
-    FRest = AfterTick(FRest, Moved, RestFacts());
-    PaceTimer();
+    TimerTick();
+    CarryOutPace();
 }
 
 void TMainForm::Tick(bool Forced) {
@@ -201,89 +200,105 @@ void TMainForm::Tick(bool Forced) {
     if (FDisplay.PlainCopy() == TPlainCopy::NotSeen) ProbePlainCopy();
 }
 
-bool TMainForm::TimerTick() {
-    // As Tick: no guard here.
-    if (FLines == nullptr || !FLines->Shown()) return false;
-    // While the notifications follow a moving pointer, the tick leaves it to them.
-    if (FPointerWatch.Watching() && TickLeavesPointer(FFrameEndUs.has_value(), FLastToldUs, FFrameClock.NowUs()))
-        return true;
-    TPoint P;
-    if (!FDisplay.GetCursorPoint(P)) return false;
-    const bool Moved = P != FLines->LastCursor();
-    // While a source tells of the moves, a move the tick finds is the pace's too (now, or once at the
-    // frame's end): moving costs one refresh a frame, not one a tick besides.
-    if (Moved && FPointerWatch.Watching()) {
-        PaceMove(P);
-        return true;
+void TMainForm::TimerTick() {
+    // As Tick: no guard here; the pace hears of the tick whatever it saw.
+    const int64_t Now = FFrameClock.NowUs();
+    TPoint P = FLines != nullptr ? FLines->LastCursor() : TPoint{};
+    TTickSeen Seen = TTickSeen::NotTracking;
+    if (FLines != nullptr && FLines->Shown()) {
+        if (!FPace.TickReadsPointer(Now, FPointerWatch.Watching()))
+            Seen = TTickSeen::Left;
+        else if (!FDisplay.GetCursorPoint(P))
+            Seen = TTickSeen::Unread;
+        else
+            Seen = P != FLines->LastCursor() ? TTickSeen::Moved : TTickSeen::Still;
     }
-    // Resting, one tick stands for ten of a still pointer, and refreshes as the tenth does.
-    if (FRest.Resting)
+    const TFrameFacts Frames = Seen == TTickSeen::Moved ? FFrameClock.FactsAt(P) : TFrameFacts{Now, 0, std::nullopt};
+    const TPaceRefresh Kind = FPace.Ticked(Seen, Frames, RestFacts());
+    if (Kind == TPaceRefresh::Follow) {
+        Refresh(Kind, P);
+        return;
+    }
+    if (Kind != TPaceRefresh::Tick && Kind != TPaceRefresh::RestingTick) return;
+    if (Kind == TPaceRefresh::RestingTick)
         FLines->RestingTick(P, FMode, FPaused, *this);
     else
         FLines->Tick(P, false, FMode, FPaused, *this);
-    if (Moved) FLastFollowUs = FFrameClock.NowUs();
+    if (Seen == TTickSeen::Moved) FPace.Followed(Now);
     if (FDisplay.PlainCopy() == TPlainCopy::NotSeen) ProbePlainCopy();
-    return Moved;
 }
 
 void TMainForm::PointerMoved() {
     // A follow brings the timer's next refresh forward: with the timer stopped nothing is tracked.
     if (!RunningTimer.Enabled()) return;
     IgnoreFailure([&] {
+        if (FLines == nullptr || !FLines->Shown()) return;
         // A refresh due at the frame's end reads the pointer then.
-        if (FFrameEndUs || FLines == nullptr || !FLines->Shown()) return;
+        if (!FPace.ReadsToldMove(FFrameClock.NowUs())) return;
         TPoint P;
         if (!FDisplay.GetCursorPoint(P)) return;
         // Not every report is a move: a button, a wheel, a pointer set where it stands, and (under Wine)
         // changes of the windows under the pointer. Those neither wake the timer nor take the frame's
         // refresh.
-        if (P == FLines->LastCursor()) return;
-        FLastToldUs = FFrameClock.NowUs();
-        Wake();
-        PaceMove(P);
+        const bool Moved = P != FLines->LastCursor();
+        Refresh(FPace.Told(Moved, FFrameClock.FactsAt(P)), P);
     });
+    CarryOutPace();
 }
 
-void TMainForm::PaceMove(TPoint P) {
-    // A refresh due at the frame's end reads the pointer then.
-    if (FFrameEndUs) return;
-    const TFrameFacts Frames = FFrameClock.FactsAt(P);
-    const TMoveStep Step = StepForMove(FLastFollowUs, FFrameEndUs, Frames);
-    if (Step.Action == TMoveAction::RefreshNow) {
-        FollowPointer(P);
-    } else if (Step.Action == TMoveAction::RefreshAtFrameEnd) {
-        FFrameEndUs = Step.AtUs;
-        FFrameEndTimer.SetInterval(DelayMs(Frames.NowUs, Step.AtUs));
-        FFrameEndTimer.SetEnabled(true);
-    }
+void TMainForm::Refresh(TPaceRefresh Kind, TPoint P) noexcept {
+    if (Kind != TPaceRefresh::Follow) return;
+    IgnoreFailure([&] {
+        if (FLines == nullptr || !FLines->Shown()) return;
+        if (FLines->Follow(P, FMode, FPaused, *this)) FPace.Followed(FFrameClock.NowUs());
+    });
 }
 
 void TMainForm::FrameEnds() {
-    FFrameEndTimer.SetEnabled(false);
-    FFrameEndUs.reset();
+    FWakeSetUs.reset();
     TPoint P;
-    if (FDisplay.GetCursorPoint(P)) FollowPointer(P);
-}
-
-void TMainForm::FollowPointer(TPoint P) noexcept {
-    IgnoreFailure([&] {
-        if (FLines == nullptr || !FLines->Shown()) return;
-        if (FLines->Follow(P, FMode, FPaused, *this)) FLastFollowUs = FFrameClock.NowUs();
-    });
+    const TPaceRefresh Kind = FPace.WakeCame();
+    if (Kind != TPaceRefresh::None && FDisplay.GetCursorPoint(P)) Refresh(Kind, P);
+    CarryOutPace();
 }
 
 void TMainForm::Wake() {
-    FRest = Woken(FRest);
-    PaceTimer();
+    FPace.Wake();
+    CarryOutPace();
 }
 
-void TMainForm::PaceTimer() { RunningTimer.SetInterval(TimerIntervalMs(FRest)); }
+void TMainForm::CarryOutPace() noexcept {
+    IgnoreFailure([&] {
+        const std::optional<int64_t> At = FPace.WakeAtUs();
+        if (At != FWakeSetUs) {
+            FWakeSetUs = At;
+            if (At)
+                FFrameEndWake->SetAfterUs(*At - FFrameClock.NowUs());
+            else
+                FFrameEndWake->Cancel();
+        }
+    });
+    IgnoreFailure([&] { RunningTimer.SetInterval(FPace.TimerMs()); });
+    // On a plain waitable timer the wake is as fine as the process's timer resolution: held fine while
+    // the fast tick runs (the pointer moves, or just did), given back at rest.
+    FFrameEndWake->HoldFineResolution(!FPace.Resting() && FPointerWatch.Watching());
+}
+
+void TMainForm::WakeFrameEndsBy(forms::TWakeClock Clock) {
+    if (FFrameEndWake != nullptr) FFrameEndWake->HoldFineResolution(false);
+    FFrameEndWake = std::make_unique<forms::TWakeTimer>(Clock);
+    FFrameEndWake->OnWake = [this](void*) { FrameEnds(); };
+    FWakeSetUs.reset();
+    if (const std::optional<int64_t> At = FPace.WakeAtUs()) {
+        FWakeSetUs = At;
+        FFrameEndWake->SetAfterUs(*At - FFrameClock.NowUs());
+    }
+}
 
 TRestFacts TMainForm::RestFacts() const {
     return TRestFacts{.MoveSource = FPointerWatch.Watching(),
                       .KeyHeld = FHotKeys.AnyHeld(),
                       .ProbeWaiting = FDisplay.PlainCopy() == TPlainCopy::NotSeen && FCaptureProbe.Soon(),
-                      .FrameEndDue = FFrameEndUs.has_value(),
                       .Tracking = FLines != nullptr && FLines->Shown()};
 }
 
@@ -382,8 +397,10 @@ void TMainForm::FreeOwned() noexcept {
     // Nothing here throws: the owners' releases never do. The move notifications go first, while the
     // window they reach still exists.
     FPointerWatch.Stop();
-    IgnoreFailure([&] { FFrameEndTimer.SetEnabled(false); });
-    FFrameEndUs.reset();
+    FPace.Stop();
+    FFrameEndWake->Cancel();
+    FFrameEndWake->HoldFineResolution(false);
+    FWakeSetUs.reset();
     if (FLines != nullptr) FLines->FreeWindows();
     // The probe's dash before the magnifier's window, which owns it.
     FCaptureProbe.FreeDash();

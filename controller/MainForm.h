@@ -33,7 +33,9 @@
 #include "controller/MessageFilter.h"
 #include "controller/PointerWatch.h"
 #include "controller/core/Pace.h"
+#include "controller/core/PaceMachine.h"
 #include "forms/Forms.h"
+#include "forms/WakeTimer.h"
 #include "magnifier/Magnifier.h"
 
 namespace tq {
@@ -74,8 +76,8 @@ public:
     void Tick(bool Forced);
     // A move the pointer watch noted (WM_INPUT, kPointerMovedMessage): when the pointer, read now, is
     // elsewhere than at the last refresh, the fast tick comes back and the lines follow it now, or at
-    // the end of the frame when they followed it within this one. Only while the tracking timer runs:
-    // a follow is its next refresh brought forward.
+    // the end of the frame when they followed it within this one (TPace). Only while the tracking timer
+    // runs: a follow is its next refresh brought forward.
     void PointerMoved();
 
     // Commands.
@@ -118,9 +120,12 @@ public:
     void TimeFramesBy(TFrameClock::TNow Now) { FFrameClock.UseClock(Now); }
     const TFrameClock& FrameClock() const { return FFrameClock; }
     // Whether the tracking timer rests (ticks at kRestingTickMs).
-    bool Resting() const { return FRest.Resting; }
-    // The one-shot timer of the refresh at a frame's end.
-    forms::TTimer& FrameEndTimer() { return FFrameEndTimer; }
+    bool Resting() const { return FPace.Resting(); }
+    const TPace& Pace() const { return FPace; }
+    // The wake of the refresh at a frame's end.
+    const forms::TWakeTimer& FrameEndWake() const { return *FFrameEndWake; }
+    // The frame's end woken on another clock from now on (a test's: a system without the precise one).
+    void WakeFrameEndsBy(forms::TWakeClock Clock);
 
 protected:
     void CreateParams(forms::TCreateParams& Params) override;
@@ -141,18 +146,17 @@ private:
     // While nothing is known of what a plain screen copy holds, the probe looks at the line the mode
     // shows; its verdict goes to the display service. Never throws.
     void ProbePlainCopy() noexcept;
-    // A tick of the timer, resting or not; whether it found the pointer moved.
-    bool TimerTick();
-    // A move to P, noted or found by a tick: the lines follow now, or once at the end of the frame.
-    void PaceMove(TPoint P);
-    // The lines follow the pointer, read just now at P, outside the ticks' count. Never throws.
-    void FollowPointer(TPoint P) noexcept;
+    // A tick of the timer, resting or not: the pace is told what it saw, and its refresh made.
+    void TimerTick();
+    // The refresh the pace asked for, with the pointer read just now at P. Never throws.
+    void Refresh(TPaceRefresh Kind, TPoint P) noexcept;
     // The refresh due at the end of a frame, with the pointer read then.
     void FrameEnds();
-    // The fast tick comes back (a move, a hotkey, a command).
+    // The fast tick comes back (a hotkey, a command).
     void Wake();
-    // The timer at the interval of the state of rest.
-    void PaceTimer();
+    // The pace's word carried out: the frame-end wake set as it says, the timer at its interval, and
+    // the timer resolution held fine while the fast tick runs. Never throws.
+    void CarryOutPace() noexcept;
     TRestFacts RestFacts() const;
 
     // The tick's targets: a look at the foreground window, the magnifier's window, its readout and its
@@ -174,9 +178,9 @@ private:
 
     // The controller's own state, in the order the program's documentation lists it.
     forms::TTimer RunningTimer{kTickMs, true};
-    // The refresh at the end of a frame: one shot, started by a move within the frame of the last
-    // follow.
-    forms::TTimer FFrameEndTimer{kTickMs, false};
+    // The refresh at the end of a frame: one shot, set by a move within the frame of the last follow,
+    // on the most precise clock the system offers.
+    std::unique_ptr<forms::TWakeTimer> FFrameEndWake;
     bool FShown = false;
     int FMode = 0;
     int FHotKeyCommand = 0;
@@ -186,12 +190,9 @@ private:
     // The foreground window at the last refresh: when it changes to another program's, that program
     // became active.
     HWND FLastForeground = nullptr;
-    // The pace: the timer's rest, when the lines last followed a moved pointer, when a notification
-    // last told of one, and when the frame-end refresh is due.
-    TRest FRest;
-    std::optional<int64_t> FLastFollowUs;
-    std::optional<int64_t> FLastToldUs;
-    std::optional<int64_t> FFrameEndUs;
+    // The pace: the timer's rest, the follows, the frame-end wake; and the wake it is set for.
+    TPace FPace;
+    std::optional<int64_t> FWakeSetUs;
     // The objects it owns: the display service first, which the others read.
     TDisplay FDisplay;
     TCaptureProbe FCaptureProbe;

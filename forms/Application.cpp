@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "forms/Errors.h"
 #include "forms/Form.h"
 #include "forms/Timer.h"
+#include "forms/WakeTimer.h"
 #include "forms/WindowClass.h"
 
 namespace forms {
@@ -69,6 +71,36 @@ void TApplication::RegisterTimer(TTimer* Timer) {
 
 void TApplication::UnregisterTimer(TTimer* Timer) {
     FTimers.erase(std::remove(FTimers.begin(), FTimers.end(), Timer), FTimers.end());
+}
+
+void TApplication::RegisterWake(TWakeTimer* Wake) { FWakes.push_back(Wake); }
+
+void TApplication::UnregisterWake(TWakeTimer* Wake) {
+    FWakes.erase(std::remove(FWakes.begin(), FWakes.end(), Wake), FWakes.end());
+}
+
+void TApplication::RunWake(HANDLE Handle) {
+    for (TWakeTimer* Wake : FWakes) {
+        if (Wake->WaitHandle() != Handle) continue;
+        try {
+            Wake->Fire();
+        } catch (...) {
+            HandleException(Wake);
+        }
+        return;
+    }
+}
+
+bool TApplication::RunWakesThatCame() {
+    bool Ran = false;
+    // By index: a wake's handler may add or remove wakes.
+    for (size_t I = 0; I < FWakes.size(); ++I) {
+        const HANDLE Handle = FWakes[I]->WaitHandle();
+        if (Handle == nullptr || WaitForSingleObject(Handle, 0) != WAIT_OBJECT_0) continue;
+        RunWake(Handle);
+        Ran = true;
+    }
+    return Ran;
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
@@ -161,6 +193,7 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ProcessMessages() {
+    RunWakesThatCame();
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -187,8 +220,28 @@ void TApplication::Run() {
     }
     MSG msg;
     while (!FTerminated) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0 || got == -1) break;
+        // The wakes' timers and the queue together. A wake that came answers first (the lowest index
+        // that is signalled wins over the queue), so that it never waits behind a backlog of messages;
+        // MWMO_INPUTAVAILABLE returns for messages already seen as well.
+        HANDLE Handles[MAXIMUM_WAIT_OBJECTS - 1];
+        DWORD Count = 0;
+        for (const TWakeTimer* Wake : FWakes) {
+            if (Wake->WaitHandle() != nullptr && Count < std::size(Handles)) Handles[Count++] = Wake->WaitHandle();
+        }
+        const DWORD Answer = MsgWaitForMultipleObjectsEx(Count, Count > 0 ? Handles : nullptr, INFINITE, QS_ALLINPUT,
+                                                         MWMO_INPUTAVAILABLE);
+        if (Answer < WAIT_OBJECT_0 + Count) {
+            RunWake(Handles[Answer - WAIT_OBJECT_0]);
+            continue;
+        }
+        if (Answer == WAIT_FAILED) {
+            // Never seen; the plain loop then, without the wakes' precision.
+            const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+            if (got == 0 || got == -1) break;
+        } else if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            continue;
+        }
+        if (msg.message == WM_QUIT) break;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -13,6 +13,7 @@ namespace forms {
 
 class TForm;
 class TTimer;
+class TWakeTimer;
 
 // The application object: title, the hidden application window that owns every form and carries the
 // taskbar button while visible, the main form, the message loop and its end, and the application-wide
@@ -35,9 +36,10 @@ public:
     void SetMainForm(TForm* Form);
 
     // Shows the main form (the application window first, then the form's OnShow, then the form's own
-    // window) and dispatches messages until Terminate. Returns at once if already terminated.
+    // window) and dispatches messages until Terminate, running each wake (TWakeTimer) that came before
+    // the messages that wait. Returns at once if already terminated.
     void Run();
-    // Dispatches the waiting messages and returns (tests and modal waits).
+    // Runs the wakes that came and dispatches the waiting messages, and returns (tests and modal waits).
     void ProcessMessages();
     void Terminate();
     bool Terminated() const { return FTerminated; }
@@ -59,6 +61,7 @@ public:
 
 private:
     friend class TTimer;
+    friend class TWakeTimer;
     friend class TWinControl;
     friend class TForm;
     static LRESULT CALLBACK WindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -70,6 +73,12 @@ private:
     void AppDeactivated();
     void RegisterTimer(TTimer* Timer);
     void UnregisterTimer(TTimer* Timer);
+    void RegisterWake(TWakeTimer* Wake);
+    void UnregisterWake(TWakeTimer* Wake);
+    // Runs the wakes whose timers came (a wait of no time on each); whether one did.
+    bool RunWakesThatCame();
+    // The wake of the handle a wait answered with, run.
+    void RunWake(HANDLE Handle);
 
     std::wstring FTitle;
     HWND FHandle = nullptr;
@@ -77,6 +86,7 @@ private:
     bool FTerminated = false;
     bool FDeactivatePosted = false;
     std::vector<TTimer*> FTimers;
+    std::vector<TWakeTimer*> FWakes;
 };
 
 extern TApplication Application;

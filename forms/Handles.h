@@ -49,6 +49,13 @@ struct TFreeLibraryCall {
     void operator()(HMODULE Module) const noexcept { FreeLibrary(Module); }
 };
 
+struct TCloseHandleCall {
+    void operator()(HANDLE Handle) const noexcept { CloseHandle(Handle); }
+};
+
+// A kernel object we created (a waitable timer): CloseHandle.
+using TCloseHandle = TUniqueHandle<HANDLE, TCloseHandleCall>;
+
 // A device context we created (CreateCompatibleDC): DeleteDC.
 using TDeleteDC = TUniqueHandle<HDC, TDeleteDCCall>;
 

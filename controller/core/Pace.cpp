@@ -23,7 +23,8 @@ int64_t UsablePeriod(const TFrameFacts& Frames) {
 
 int64_t FramePeriodUs(int32_t RefreshHz) {
     const int64_t Hz = RefreshHz < 2 ? kDefaultRefreshHz : RefreshHz;
-    return (1000000 + Hz / 2) / Hz;
+    // Rounded up: a frame counted shorter than it is would let two refreshes fall into one.
+    return (1000000 + Hz - 1) / Hz;
 }
 
 int64_t FramePeriodAt(TPoint Point, std::span<const TMonitorRate> Monitors) {
@@ -55,7 +56,10 @@ int64_t FrameEndAfter(int64_t AtUs, const TFrameFacts& Frames) {
 
 TMoveStep StepForMove(std::optional<int64_t> LastRefreshUs, std::optional<int64_t> FrameEndUs,
                       const TFrameFacts& Frames) {
-    if (FrameEndUs) return TMoveStep{TMoveAction::AlreadyDue, *FrameEndUs};
+    if (FrameEndUs) {
+        if (Frames.NowUs >= *FrameEndUs) return TMoveStep{TMoveAction::RefreshNow, Frames.NowUs};
+        return TMoveStep{TMoveAction::AlreadyDue, *FrameEndUs};
+    }
     if (!LastRefreshUs) return TMoveStep{TMoveAction::RefreshNow, Frames.NowUs};
     const int64_t End = FrameEndAfter(*LastRefreshUs, Frames);
     if (Frames.NowUs >= End) return TMoveStep{TMoveAction::RefreshNow, Frames.NowUs};
@@ -75,8 +79,21 @@ uint32_t DelayMs(int64_t NowUs, int64_t AtUs) {
     return Ms > 1000 ? 1000u : static_cast<uint32_t>(Ms);
 }
 
+std::optional<int64_t> RestHeldUntil(std::optional<int64_t> LastUntoldUs, std::optional<int64_t> HeldUntilUs,
+                                     int64_t NowUs) {
+    const bool Again = LastUntoldUs && NowUs >= *LastUntoldUs && NowUs - *LastUntoldUs <= kUntoldRepeatUs;
+    if (!Again) return HeldUntilUs;
+    return HeldUntilUs ? std::max(*HeldUntilUs, NowUs + kUntoldHoldUs) : NowUs + kUntoldHoldUs;
+}
+
+bool UntoldMovesHoldRest(std::optional<int64_t> HeldUntilUs, int64_t NowUs) {
+    // A clock that went back ends the hold: it can only have been shorter.
+    return HeldUntilUs && NowUs < *HeldUntilUs && *HeldUntilUs - NowUs <= kUntoldHoldUs;
+}
+
 bool RestAllowed(const TRestFacts& Facts) {
-    return Facts.MoveSource && Facts.Tracking && !Facts.KeyHeld && !Facts.ProbeWaiting && !Facts.FrameEndDue;
+    return Facts.MoveSource && Facts.Tracking && !Facts.KeyHeld && !Facts.ProbeWaiting && !Facts.FrameEndDue &&
+           !Facts.UntoldMoves;
 }
 
 TRest AfterTick(TRest Rest, bool Moved, const TRestFacts& Facts) {

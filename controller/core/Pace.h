@@ -41,7 +41,7 @@ struct TMonitorRate {
 };
 
 // The length of one frame at a refresh rate, in microseconds: kDefaultRefreshHz where the rate is
-// below 2 (none reported); rounded to the nearest microsecond.
+// below 2 (none reported); rounded up to a whole microsecond.
 int64_t FramePeriodUs(int32_t RefreshHz);
 
 // The frame length of the monitor under the point: the first monitor that holds it (the edges
@@ -82,9 +82,9 @@ int64_t FrameEndAfter(int64_t AtUs, const TFrameFacts& Frames);
 
 // What a noted move does.
 enum class TMoveAction {
-    RefreshNow,         // the first move after a quiet frame
+    RefreshNow,         // the first move after a quiet frame, or one at or after the frame's end
     RefreshAtFrameEnd,  // within the frame of the last refresh: once, at its end
-    AlreadyDue,         // a frame-end refresh is due already: it will read the pointer then
+    AlreadyDue,         // a frame-end refresh is due later: it will read the pointer then
 };
 
 struct TMoveStep {
@@ -94,7 +94,9 @@ struct TMoveStep {
 };
 
 // A move noted at Frames.NowUs, the last refresh that followed the pointer having been at
-// LastRefreshUs (none yet) and a frame-end refresh being due at FrameEndUs (none).
+// LastRefreshUs (none yet) and a frame-end refresh being due at FrameEndUs (none). A move at or after
+// the due time refreshes now and stands for that refresh: while moves flow, their stream is the clock,
+// and the frame's refresh waits on no timer.
 TMoveStep StepForMove(std::optional<int64_t> LastRefreshUs, std::optional<int64_t> FrameEndUs,
                       const TFrameFacts& Frames);
 
@@ -115,8 +117,23 @@ struct TRestFacts {
     bool ProbeWaiting = false;  // the capture probe has not decided, and its next probe is near
     bool FrameEndDue = false;   // a frame-end refresh is due
     bool Tracking = false;      // the lines follow the pointer (shown, not withdrawn)
+    bool UntoldMoves = false;   // ticks keep finding moves that no source told of (UntoldMovesHoldRest)
     friend bool operator==(const TRestFacts&, const TRestFacts&) = default;
 };
+
+// A tick that finds a move no source told of within kUntoldRepeatUs of the last such find shows that
+// the sources miss moves (a pen, touch, a remote-control tool, a program that sets the pointer): the
+// timer then keeps its fast tick for kUntoldHoldUs, so that such a pointer is followed at the tick's
+// rate and not the rest's. One find alone (a notification on its way when the tick read) holds nothing.
+inline constexpr int64_t kUntoldRepeatUs = 1000000;
+inline constexpr int64_t kUntoldHoldUs = 2000000;
+
+// Until when the rest is held off after a tick found an untold move at Now, the last such find having
+// been at LastUntoldUs and the rest held until HeldUntilUs before (none: not held).
+std::optional<int64_t> RestHeldUntil(std::optional<int64_t> LastUntoldUs, std::optional<int64_t> HeldUntilUs,
+                                     int64_t NowUs);
+// Whether the rest is held off at Now (a clock gone back ends the hold).
+bool UntoldMovesHoldRest(std::optional<int64_t> HeldUntilUs, int64_t NowUs);
 
 // Whether nothing but the pointer's stillness keeps the timer from resting.
 bool RestAllowed(const TRestFacts& Facts);

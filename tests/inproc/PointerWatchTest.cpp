@@ -150,9 +150,20 @@ TEST_F(PointerWatchTest, ARealMoveOfTheMouseIsToldAndPlacesTheLines) {
 int64_t StandingClock() { return 5000000; }
 
 // With the clock standing still, every move after the first falls in the frame of the first one's
-// refresh: they make one refresh together, at the frame's end, with the pointer as it is then.
-TEST_F(PointerWatchTest, ABurstWithinOneFrameMakesOneRefreshAtItsEnd) {
+// refresh: they make one refresh together, at the frame's end, with the pointer as it is then. The
+// frame's end comes on each clock the wake may ride on: the precise one, a plain waitable timer (before
+// Windows 10 1803), a window timer (no waitable timer at all).
+struct BurstCase {
+    const char* Name;
+    forms::TWakeClock Clock;
+};
+
+class PointerWatchBurst : public PointerWatchTest, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(PointerWatchBurst, ABurstWithinOneFrameMakesOneRefreshAtItsEnd) {
     TMainForm& F = Tracking(300, 300);
+    F.WakeFrameEndsBy(GetParam().Clock);
+    ASSERT_EQ(F.FrameEndWake().Clock(), GetParam().Clock) << "the system offers no such clock";
     F.TimeFramesBy(&StandingClock);
     SetCursorPos(310, 300);
     Notify();  // the first move after a quiet frame: at once
@@ -165,19 +176,62 @@ TEST_F(PointerWatchTest, ABurstWithinOneFrameMakesOneRefreshAtItsEnd) {
     }
     EXPECT_EQ(F.Lines()->Refreshes(), First) << "a move within the frame refreshed at once";
     EXPECT_EQ(F.Lines()->CrossPos(), (TPoint{310, 300}));
-    EXPECT_TRUE(F.FrameEndTimer().Enabled());
+    EXPECT_TRUE(F.FrameEndWake().Armed());
+    EXPECT_EQ(F.Pace().WakeAtUs(), 5000000 + 16667);  // a frame of the session's 60 Hz
     // No tick from now on (the tenth still tick would refresh too): only the frame's end.
     F.Timer().SetEnabled(false);
-    EXPECT_EQ(F.FrameEndTimer().Interval(), 17u);  // a frame of the session's 60 Hz, rounded up
 
     EXPECT_TRUE(WaitUntil(2000, [&] {
         forms::Application.ProcessMessages();
-        return !F.FrameEndTimer().Enabled();
+        return !F.FrameEndWake().Armed();
     }));
     Settle();
     EXPECT_EQ(F.Lines()->Refreshes(), First + 1);
     EXPECT_EQ(F.Lines()->CrossPos(), (TPoint{330, 320}));
     EXPECT_EQ(Readout(), L"X , Y = 330 , 320");
+    EXPECT_FALSE(F.Pace().WakeAtUs().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PointerWatchBurst,
+                         ::testing::Values(BurstCase{"the precise wake", forms::TWakeClock::HighResolution},
+                                           BurstCase{"a plain waitable timer", forms::TWakeClock::Waitable},
+                                           BurstCase{"a window timer", forms::TWakeClock::WindowTimer}),
+                         CaseName());
+
+// While moves flow, their stream is the clock: the first move told at or after the frame's end
+// refreshes at once, and the wake set for it is taken back; a move before it is left to the wake.
+int64_t StreamClockNow = 0;
+int64_t StreamClock() { return StreamClockNow; }
+
+TEST_F(PointerWatchTest, AMoveToldAtTheFramesEndRefreshesAtOnce) {
+    TMainForm& F = Tracking(300, 300);
+    F.Timer().SetEnabled(false);  // no tick: only the notifications and the wake
+    F.TimeFramesBy(&StreamClock);
+    StreamClockNow = 7000000;
+    SetCursorPos(310, 300);
+    Notify();
+    ASSERT_EQ(F.Lines()->CrossPos(), (TPoint{310, 300}));
+    const int First = F.Lines()->Refreshes();
+
+    StreamClockNow += 4000;
+    SetCursorPos(320, 300);
+    Notify();
+    EXPECT_EQ(F.Lines()->Refreshes(), First) << "a move within the frame refreshed at once";
+    ASSERT_EQ(F.Pace().WakeAtUs(), 7000000 + 16667);
+    StreamClockNow = 7000000 + 16000;  // still before the frame's end: left to the wake
+    SetCursorPos(330, 300);
+    Notify();
+    EXPECT_EQ(F.Lines()->Refreshes(), First);
+
+    StreamClockNow = 7000000 + 16667;  // the frame's end: the move refreshes, the wake is taken back
+    SetCursorPos(340, 300);
+    Notify();
+    EXPECT_EQ(F.Lines()->Refreshes(), First + 1);
+    EXPECT_EQ(F.Lines()->CrossPos(), (TPoint{340, 300}));
+    EXPECT_FALSE(F.Pace().WakeAtUs().has_value());
+    EXPECT_FALSE(F.FrameEndWake().Armed());
+    Pump(60);  // a wake that came anyway runs nothing
+    EXPECT_EQ(F.Lines()->Refreshes(), First + 1);
 }
 
 // A mouse reporting a thousand times a second for half a second (or as often as this machine lets the
@@ -200,7 +254,7 @@ TEST_F(PointerWatchTest, AThousandNotificationsASecondMakeAtMostOneRefreshAFrame
     }
     EXPECT_TRUE(WaitUntil(2000, [&] {
         forms::Application.ProcessMessages();
-        return !F.FrameEndTimer().Enabled();
+        return !F.FrameEndWake().Armed();
     }));
     const int64_t Elapsed = F.FrameClock().NowUs() - Begin;
     const int Made = F.Lines()->Refreshes() - Refreshes;
@@ -337,6 +391,28 @@ TEST_F(PointerWatchTest, TheRestEndsAtAMoveAndComesBackAfterARoundOfStillTicks) 
     EXPECT_EQ(F.Lines()->CrossPos(), (TPoint{520, 360}));
     EXPECT_FALSE(F.Resting());
     EXPECT_EQ(F.Timer().Interval(), kTickMs);
+    EXPECT_FALSE(F.Pace().FindsUntoldMoves(F.FrameClock().NowUs())) << "one untold move is no pattern";
+}
+
+// Ticks that keep finding moves no source told of (a pen, touch, a program that sets the pointer): the
+// sources miss moves, and the timer keeps its fast tick for a while, so that such a pointer is followed
+// at the tick's rate and not the rest's.
+TEST_F(PointerWatchTest, TicksThatKeepFindingUntoldMovesHoldTheRestOff) {
+    TMainForm& F = Tracking(300, 300);
+    ASSERT_TRUE(PumpUntilResting());
+    for (int I = 1; I <= 3; ++I) {
+        SetCursorPos(300 + 20 * I, 300);
+        F.RunningTimerTimer(&F.Timer());  // no notification handled: the tick finds the move
+        Pump(20);                         // a frame apart: each is followed at once
+    }
+    EXPECT_EQ(F.Lines()->CrossPos(), (TPoint{360, 300}));
+    EXPECT_TRUE(F.Pace().FindsUntoldMoves(F.FrameClock().NowUs()));
+    // Far more than a round of still ticks: the timer stays awake while the hold lasts.
+    for (int I = 0; I < 3 * kQuietTicksBeforeRest; ++I) F.RunningTimerTimer(&F.Timer());
+    EXPECT_FALSE(F.Resting());
+    EXPECT_EQ(F.Timer().Interval(), kTickMs);
+    // The hold ends: the timer rests again.
+    EXPECT_TRUE(PumpUntilResting());
 }
 
 // Reports that are no move (a button, a wheel, a pointer set where it stands; under Wine, changes of
@@ -349,7 +425,7 @@ TEST_F(PointerWatchTest, AReportOfNoMoveNeitherWakesTheTimerNorTakesTheFrame) {
     for (int I = 0; I < 5; ++I) Notify();
     EXPECT_TRUE(F.Resting());
     EXPECT_EQ(F.Timer().Interval(), kRestingTickMs);
-    EXPECT_FALSE(F.FrameEndTimer().Enabled());
+    EXPECT_FALSE(F.FrameEndWake().Armed());
     EXPECT_EQ(F.Lines()->Refreshes(), Refreshes);
 
     F.TimeFramesBy(&StandingClock);
@@ -359,7 +435,7 @@ TEST_F(PointerWatchTest, AReportOfNoMoveNeitherWakesTheTimerNorTakesTheFrame) {
     EXPECT_FALSE(F.Resting());
     // Within the frame of that follow, the pointer where it was followed to.
     for (int I = 0; I < 5; ++I) Notify();
-    EXPECT_FALSE(F.FrameEndTimer().Enabled()) << "a report of no move took the frame's refresh";
+    EXPECT_FALSE(F.FrameEndWake().Armed()) << "a report of no move took the frame's refresh";
     EXPECT_EQ(F.Lines()->Refreshes(), Refreshes + 1);
 }
 

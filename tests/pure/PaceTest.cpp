@@ -28,8 +28,8 @@ class FramePeriod : public ::testing::TestWithParam<FramePeriodCase> {};
 TEST_P(FramePeriod, OfTheRate) { EXPECT_EQ(FramePeriodUs(GetParam().Hz), GetParam().PeriodUs); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FramePeriod,
-                         ::testing::Values(FramePeriodCase{"60 Hz", 60, 16667}, FramePeriodCase{"59 Hz", 59, 16949},
-                                           FramePeriodCase{"75 Hz", 75, 13333}, FramePeriodCase{"144 Hz", 144, 6944},
+                         ::testing::Values(FramePeriodCase{"60 Hz", 60, 16667}, FramePeriodCase{"59 Hz", 59, 16950},
+                                           FramePeriodCase{"75 Hz", 75, 13334}, FramePeriodCase{"144 Hz", 144, 6945},
                                            FramePeriodCase{"240 Hz", 240, 4167},
                                            FramePeriodCase{"none reported", 0, 16667},
                                            FramePeriodCase{"the hardware default", 1, 16667},
@@ -55,7 +55,7 @@ const std::vector<TMonitorRate> kTwo{{{0, 0, 1920, 1080}, 60}, {{1920, 0, 3840, 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FramePeriodAtMonitor,
     ::testing::Values(FramePeriodAtCase{"first monitor", kTwo, {100, 100}, 16667},
-                      FramePeriodAtCase{"second monitor", kTwo, {2500, 300}, 6944},
+                      FramePeriodAtCase{"second monitor", kTwo, {2500, 300}, 6945},
                       // The right edge belongs to the first monitor, as for the lines.
                       FramePeriodAtCase{"the shared edge is the first's", kTwo, {1920, 300}, 16667},
                       FramePeriodAtCase{"in no monitor: the first", kTwo, {-50, -50}, 16667},
@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                  At(17666),
                  {TMoveAction::RefreshAtFrameEnd, 17667}},
         MoveCase{"a frame-end refresh due: nothing more", 1000, 17667, At(5000), {TMoveAction::AlreadyDue, 17667}},
-        MoveCase{"due even after a quiet frame", 1000, 17667, At(90000), {TMoveAction::AlreadyDue, 17667}},
+        MoveCase{"due, and its time has come: now", 1000, 17667, At(17667), {TMoveAction::RefreshNow, 17667}},
+        MoveCase{"due, and long past: now", 1000, 17667, At(90000), {TMoveAction::RefreshNow, 90000}},
         MoveCase{"a 144 Hz monitor's shorter frame",
                  1000,
                  std::nullopt,
@@ -196,6 +197,36 @@ TEST(PaceBurst, AThousandMovesASecondMakeOneRefreshAFrame) {
     for (size_t I = 1; I < Refreshes.size(); ++I) EXPECT_EQ(Refreshes[I] - Refreshes[I - 1], 17000) << I;
 }
 
+struct HoldCase {
+    const char* Name;
+    std::optional<int64_t> LastUntold;
+    std::optional<int64_t> HeldUntil;
+    int64_t Now;
+    std::optional<int64_t> Held;  // until when afterwards
+    bool HeldAtNow;
+};
+
+class UntoldHold : public ::testing::TestWithParam<HoldCase> {};
+
+TEST_P(UntoldHold, OfTheRest) {
+    const HoldCase& C = GetParam();
+    const std::optional<int64_t> Held = RestHeldUntil(C.LastUntold, C.HeldUntil, C.Now);
+    EXPECT_EQ(Held, C.Held);
+    EXPECT_EQ(UntoldMovesHoldRest(Held, C.Now), C.HeldAtNow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UntoldHold,
+    ::testing::Values(
+        HoldCase{"the first untold move holds nothing", std::nullopt, std::nullopt, 5000000, std::nullopt, false},
+        HoldCase{"a second within a second holds two", 4990000, std::nullopt, 5000000, 7000000, true},
+        HoldCase{"exactly a second after", 4000000, std::nullopt, 5000000, 7000000, true},
+        HoldCase{"more than a second after: nothing", 3999999, std::nullopt, 5000000, std::nullopt, false},
+        HoldCase{"a later find lengthens the hold", 4990000, 6000000, 5000000, 7000000, true},
+        HoldCase{"a hold that has run out", 1000000, 3000000, 5000000, 3000000, false},
+        HoldCase{"a clock gone back: no pattern, the hold ends", 9000000, 11000000, 5000000, 11000000, false}),
+    test::CaseName());
+
 TEST(PacePhase, AskedAgainOnlyAfterASecond) {
     EXPECT_TRUE(PhaseDue(std::nullopt, 5000));
     EXPECT_FALSE(PhaseDue(5000, 5000));
@@ -268,7 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
         RestAllowedCase{"a key held", {.MoveSource = true, .KeyHeld = true, .Tracking = true}, false},
         RestAllowedCase{"the probe waiting", {.MoveSource = true, .ProbeWaiting = true, .Tracking = true}, false},
         RestAllowedCase{"a frame-end refresh due", {.MoveSource = true, .FrameEndDue = true, .Tracking = true}, false},
-        RestAllowedCase{"not tracking", {.MoveSource = true, .Tracking = false}, false}),
+        RestAllowedCase{"not tracking", {.MoveSource = true, .Tracking = false}, false},
+        RestAllowedCase{"ticks keep finding untold moves",
+                        {.MoveSource = true, .Tracking = true, .UntoldMoves = true},
+                        false}),
     test::CaseName());
 
 // Sequences of ticks: s a still tick, m a tick that found the pointer moved, k a still tick with a key
