@@ -2,7 +2,8 @@
 # Builds every benchmark program without running any (make build-bench; bench/run.sh builds through it
 # first, and CI builds them the same way):
 #
-#   build/bench/native    SmoothResizeBench natively (Google Benchmark and pixman from Debian's packages)
+#   build/bench/native    SmoothResizeBench natively (Google Benchmark and pixman from Debian's packages),
+#                         and the pace's simulation (PaceSimTable)
 #   build/bench/windows   SmoothResizeBench for Windows (Google Benchmark and pixman built from Debian's
 #                         source packages: fetched once with a private apt configuration in the build
 #                         tree, the machine's own apt sources only read; pixman built once for MinGW)
@@ -104,7 +105,7 @@ step "install the packages" "$logs/install.log" "$root/tools/rig/install-deps.sh
 # ---- native
 step "native configure" "$logs/native-configure.log" \
     cmake -S "$root/bench" -B "$out/native" -DCMAKE_BUILD_TYPE=Release
-step "native build" "$logs/native-build.log" cmake --build "$out/native" -j"$jobs" --target SmoothResizeBench
+step "native build" "$logs/native-build.log" cmake --build "$out/native" -j"$jobs" --target SmoothResizeBench PaceSimTable
 
 # ---- Windows
 if [ "$wine" = 1 ]; then

@@ -50,6 +50,10 @@ echo "== native" >&2
 run_step "native resize" "$out/native.txt" \
     "$out/native/SmoothResizeBench" --tq_label=native --benchmark_color=false "${flags[@]}"
 
+# The pace on Windows' and Wine's timers, simulated (tests/support/PaceSim.h): the pace as it is beside
+# the pace as it was, a row a case.
+run_step "pace simulation" "$out/pace-sim.txt" "$out/native/PaceSimTable"
+
 # ---- Windows, under Wine
 wine_note=""
 if [ "$wine" = 1 ]; then

@@ -48,11 +48,14 @@ void TFrameClock::ReadMonitors() noexcept {
     if (FDwmLib.Get() != nullptr) {
         FTimingInfo = reinterpret_cast<TTimingInfo>(
             reinterpret_cast<void*>(GetProcAddress(FDwmLib.Get(), "DwmGetCompositionTimingInfo")));
+        FCompositionEnabled = reinterpret_cast<TCompositionEnabled>(
+            reinterpret_cast<void*>(GetProcAddress(FDwmLib.Get(), "DwmIsCompositionEnabled")));
     }
 }
 
 void TFrameClock::FreeLibrary() noexcept {
     FTimingInfo = nullptr;
+    FCompositionEnabled = nullptr;
     FTimingStandIn = false;
     FPhase.reset();
     FPhaseReadUs.reset();
@@ -86,6 +89,13 @@ std::optional<TCompositionPhase> TFrameClock::Phase(int64_t NowUs) const {
     FPhase.reset();
     DWM_TIMING_INFO Info{};
     Info.cbSize = sizeof Info;
+    // Only a compositor that composes tells when a frame is shown: with the composition off (Windows
+    // Vista and 7 without it, Wine, which answers the timing with a made-up phase) a window's move
+    // shows at once, and the pace counts frames from its own refreshes. A stand-in tells for itself.
+    if (!FTimingStandIn && FCompositionEnabled != nullptr) {
+        BOOL Enabled = FALSE;
+        if (FAILED(FCompositionEnabled(&Enabled)) || !Enabled) return std::nullopt;
+    }
     // The whole desktop's composition (a window is refused from Windows 8.1 on); fails while the
     // composition is off.
     if (FAILED(FTimingInfo(nullptr, &Info)) || Info.qpcRefreshPeriod == 0) return std::nullopt;

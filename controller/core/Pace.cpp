@@ -54,15 +54,31 @@ int64_t FrameEndAfter(int64_t AtUs, const TFrameFacts& Frames) {
     return Frames.Phase->VBlankUs + K * Period - Lead;
 }
 
+int64_t ComposedFrameEndAtOrAfter(int64_t AtUs, const TFrameFacts& Frames) {
+    if (!Frames.Phase || Frames.Phase->PeriodUs <= 0) return AtUs;
+    const int64_t Period = Frames.Phase->PeriodUs;
+    const int64_t Lead = std::min(kComposeLeadUs, Period / 2);
+    // The first vertical blank at least Lead after At; the refresh goes Lead before it.
+    const int64_t K = FloorDiv(AtUs + Lead - Frames.Phase->VBlankUs + Period - 1, Period);
+    return Frames.Phase->VBlankUs + K * Period - Lead;
+}
+
 TMoveStep StepForMove(std::optional<int64_t> LastRefreshUs, std::optional<int64_t> FrameEndUs,
-                      const TFrameFacts& Frames) {
+                      const TFrameFacts& Frames, bool ComposedFirstMove) {
     if (FrameEndUs) {
         if (Frames.NowUs >= *FrameEndUs) return TMoveStep{TMoveAction::RefreshNow, Frames.NowUs};
         return TMoveStep{TMoveAction::AlreadyDue, *FrameEndUs};
     }
-    if (!LastRefreshUs) return TMoveStep{TMoveAction::RefreshNow, Frames.NowUs};
+    if (!LastRefreshUs || Frames.NowUs >= FrameEndAfter(*LastRefreshUs, Frames)) {
+        // The first move after a quiet frame. Where the compositor tells when it shows the next frame,
+        // a refresh now and one at the frame's end would show at the same composition: only the one at
+        // the frame's end is made, with the freshest pointer, and every composition gets at most one.
+        // Without the phase, a window's move may show at once: now.
+        const int64_t End = ComposedFirstMove ? ComposedFrameEndAtOrAfter(Frames.NowUs, Frames) : Frames.NowUs;
+        if (End > Frames.NowUs) return TMoveStep{TMoveAction::RefreshAtFrameEnd, End};
+        return TMoveStep{TMoveAction::RefreshNow, Frames.NowUs};
+    }
     const int64_t End = FrameEndAfter(*LastRefreshUs, Frames);
-    if (Frames.NowUs >= End) return TMoveStep{TMoveAction::RefreshNow, Frames.NowUs};
     // Never more than a frame away, whatever the clock said of the last refresh.
     return TMoveStep{TMoveAction::RefreshAtFrameEnd, std::min(End, Frames.NowUs + UsablePeriod(Frames))};
 }

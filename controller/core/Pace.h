@@ -80,9 +80,15 @@ struct TFrameFacts {
 // without it, one frame period after At.
 int64_t FrameEndAfter(int64_t AtUs, const TFrameFacts& Frames);
 
+// Where the composition's phase is known: the latest time at or after At from which a refresh still
+// reaches the next composition (kComposeLeadUs, at most half a period, before its vertical blank).
+// Without the phase: At itself.
+int64_t ComposedFrameEndAtOrAfter(int64_t AtUs, const TFrameFacts& Frames);
+
 // What a noted move does.
 enum class TMoveAction {
-    RefreshNow,         // the first move after a quiet frame, or one at or after the frame's end
+    RefreshNow,         // the first move after a quiet frame (without the composition's phase: with it,
+                        // at the end of its frame), or one at or after the frame's end
     RefreshAtFrameEnd,  // within the frame of the last refresh: once, at its end
     AlreadyDue,         // a frame-end refresh is due later: it will read the pointer then
 };
@@ -97,8 +103,10 @@ struct TMoveStep {
 // LastRefreshUs (none yet) and a frame-end refresh being due at FrameEndUs (none). A move at or after
 // the due time refreshes now and stands for that refresh: while moves flow, their stream is the clock,
 // and the frame's refresh waits on no timer.
+// ComposedFirstMove false: the first move after a quiet frame refreshes now even with the phase known
+// (the pace as it was).
 TMoveStep StepForMove(std::optional<int64_t> LastRefreshUs, std::optional<int64_t> FrameEndUs,
-                      const TFrameFacts& Frames);
+                      const TFrameFacts& Frames, bool ComposedFirstMove = true);
 
 // Whether a tick of the fast timer leaves the pointer to the move notifications instead of reading it:
 // a frame-end refresh is due (it reads the pointer then), or a moved pointer was told of within the last

@@ -4,7 +4,7 @@ namespace tq {
 
 bool TPace::ReadsToldMove(int64_t NowUs) const {
     if (!FWakeAtUs) return true;
-    return FOptions.LateMoveRefreshes && NowUs >= *FWakeAtUs;
+    return !FOptions.AsItWas && NowUs >= *FWakeAtUs;
 }
 
 TPaceRefresh TPace::Told(bool Moved, const TFrameFacts& Frames) {
@@ -61,8 +61,8 @@ TPaceRefresh TPace::WakeCame() {
 }
 
 TPaceRefresh TPace::Move(const TFrameFacts& Frames) {
-    if (FWakeAtUs && !FOptions.LateMoveRefreshes) return TPaceRefresh::None;
-    const TMoveStep Step = StepForMove(FLastFollowUs, FWakeAtUs, Frames);
+    if (FWakeAtUs && FOptions.AsItWas) return TPaceRefresh::None;
+    const TMoveStep Step = StepForMove(FLastFollowUs, FWakeAtUs, Frames, !FOptions.AsItWas);
     switch (Step.Action) {
         case TMoveAction::RefreshNow:
             FWakeAtUs.reset();

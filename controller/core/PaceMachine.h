@@ -20,12 +20,12 @@
 
 namespace tq {
 
-// How a move told while the wake is set is taken.
+// Which pace: this one, or the one before it, kept to measure the two side by side (bench/).
 struct TPaceOptions {
-    // True: a move told at or after the wake's time refreshes at once (the stream of moves is the
-    // clock). False: every move told while the wake is set is left to it, as when the wake rode on a
-    // window timer alone (kept to measure that design beside this one).
-    bool LateMoveRefreshes = true;
+    // The pace as it was when the frame's end rode on a window timer alone: every move told while the
+    // wake is set is left to it, however late it comes, and the first move after a quiet frame
+    // refreshes at once even where the composition shows it only at the frame's end.
+    bool AsItWas = false;
 };
 
 // The refresh a step of the pace asks for.

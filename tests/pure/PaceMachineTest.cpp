@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "F-..",
                     17667,
                     true,
-                    TPaceOptions{.LateMoveRefreshes = false}},
+                    TPaceOptions{.AsItWas = true}},
         MachineCase{"a tick leaves a told move to the notifications",
                     {{'t', 1000}, {'k', 5000}, {'k', 12000}},
                     "F.T",
