@@ -205,7 +205,6 @@ int64_t StreamClock() { return StreamClockNow; }
 
 TEST_F(PointerWatchTest, AMoveToldAtTheFramesEndRefreshesAtOnce) {
     TMainForm& F = Tracking(300, 300);
-    F.Timer().SetEnabled(false);  // no tick: only the notifications and the wake
     F.TimeFramesBy(&StreamClock);
     StreamClockNow = 7000000;
     SetCursorPos(310, 300);
@@ -230,7 +229,8 @@ TEST_F(PointerWatchTest, AMoveToldAtTheFramesEndRefreshesAtOnce) {
     EXPECT_EQ(F.Lines()->CrossPos(), (TPoint{340, 300}));
     EXPECT_FALSE(F.Pace().WakeAtUs().has_value());
     EXPECT_FALSE(F.FrameEndWake().Armed());
-    Pump(60);  // a wake that came anyway runs nothing
+    F.Timer().SetEnabled(false);  // no tick from now on: a still tick's refresh would count
+    Pump(60);                     // a wake that came anyway runs nothing
     EXPECT_EQ(F.Lines()->Refreshes(), First + 1);
 }
 
