@@ -881,7 +881,7 @@ TEST_F(Painting, ANewPointerSchemeIsReadAndDrawnAgain) {
     UseCursor(Pattern, Block);
     const HWND Box = Form->Magnifier()->Controls().ZoomBox->Handle();
     const Picture First = RefreshAt(*Form, P);
-    const int Reads = Form->Magnifier()->Painter().CursorReads();
+    const uint64_t Reads = Form->Magnifier()->Painter().CursorReads();
     ASSERT_GE(Reads, 1);
     RefreshAt(*Form, P);
     EXPECT_EQ(Form->Magnifier()->Painter().CursorReads(), Reads) << "the same cursor is read once";
