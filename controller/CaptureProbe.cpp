@@ -49,6 +49,9 @@ TPlainCopy TCaptureProbe::AfterTick(const std::optional<TProbedLine>& ShownLine,
                                     const std::optional<TDashPlace>& Place) noexcept {
     if (FSinceProbe < std::numeric_limits<int>::max()) ++FSinceProbe;
     std::optional<TProbedLine> Line = ShownLine;
+    // Without a line the next probe is the dash's, which waits longer after each probe that could not
+    // decide.
+    FWaitTicks = ProbeWaitTicks(!ShownLine, FDashProbes);
     if (!Line && Place && DashShows(FSinceProbe, FDashProbes)) {
         IgnoreFailure([&] { Line = ShowDash(*Place); });
     }
@@ -64,10 +67,13 @@ TPlainCopy TCaptureProbe::AfterTick(const std::optional<TProbedLine>& ShownLine,
     } else if (FStillTicks < kProbeStillTicks) {
         ++FStillTicks;
     }
-    if (!ProbeDue(FStillTicks, FSinceProbe)) return TPlainCopy::NotSeen;
+    if (!ProbeDue(FStillTicks, FSinceProbe, FWaitTicks)) return TPlainCopy::NotSeen;
     FSinceProbe = 0;
     ++FProbes;
-    if (Line->Window == DashWindow()) ++FDashProbes;
+    if (Line->Window == DashWindow()) {
+        ++FDashProbes;
+        FWaitTicks = ProbeWaitTicks(true, FDashProbes);
+    }
     // A probe that fails (a screen that cannot be read, a bitmap that cannot be made) decides nothing.
     const TPlainCopy Seen = IgnoreFailure(TPlainCopy::NotSeen, [&] { return Probe(*Line); });
     // The dash has done its work: it shows again only before another probe.
@@ -125,6 +131,7 @@ void TCaptureProbe::Restart() noexcept {
     FLastBounds.reset();
     FStillTicks = 0;
     FSinceProbe = kProbeRetryTicks;
+    FWaitTicks = kProbeRetryTicks;
     FDashProbes = 0;
 }
 

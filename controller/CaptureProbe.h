@@ -8,7 +8,8 @@
 // Where no line shows (the reading mode), the probe shows a window of its own instead: a short layered
 // dash over an even part of the magnifier's coordinate bar, owned by the magnifier's window so that it
 // stays right above it, click-through and never activated. It shows only for the ticks a probe needs
-// and hides after it; once decided it never shows again, unless the composition changes.
+// and hides after it; while its probes cannot decide it shows ever more rarely, yet never stops for
+// good; once decided it never shows again, unless the composition changes.
 
 #include <windows.h>
 
@@ -74,7 +75,7 @@ public:
     int Probes() const { return FProbes; }
     // Whether the next probe is near, so that the fast ticks count the line's stillness (between probes
     // the tracking timer may rest).
-    bool Soon() const { return ProbeSoon(FSinceProbe); }
+    bool Soon() const { return ProbeSoon(FSinceProbe, FWaitTicks); }
 
 private:
     TPlainCopy Probe(const TProbedLine& Line);
@@ -86,6 +87,7 @@ private:
     std::optional<TBounds> FLastBounds;  // where the probed line stood at the last tick
     int FStillTicks = 0;
     int FSinceProbe = kProbeRetryTicks;  // the first probe need not wait
+    int FWaitTicks = kProbeRetryTicks;   // what the next probe waits after the last (ProbeWaitTicks)
     int FProbes = 0;
     int FDashProbes = 0;                   // probes of the dash since the start or the last restart
     std::optional<forms::TBitmap> FBlock;  // made at the first probe

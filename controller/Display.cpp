@@ -21,6 +21,9 @@ namespace tq {
 namespace {
 
 constexpr wchar_t kTaskbarClass[] = L"Shell_TrayWnd";
+// DwmGetWindowAttribute's DWMWA_CLOAKED (Windows 8 on): a DWORD, nonzero while the window is cloaked
+// (by its program, by the shell, or through its owner).
+constexpr DWORD kDwmCloaked = 14;
 
 // GetProcAddress gives a generic entry; the typed pointer is the one the platform documents.
 template <class TFunction>
@@ -95,6 +98,8 @@ TDisplay::TDisplay(const TDisplayFacts& Facts)
     FTaskbarRect = Facts.Taskbar;
     if (FTaskbarRect) FTaskbarHeight = GetTaskbarHeight();
     FMadeUpCursorPos = Facts.CursorPos;
+    FEntries.DwmGetWindowAttribute = Facts.WindowAttribute;
+    FMadeUpDpiNow = Facts.MonitorDpiNow;
     if (Facts.PhysicalCursorPos != nullptr) {
         FPhysicalApis = true;
         FEntries.GetPhysicalCursorPos = Facts.PhysicalCursorPos;
@@ -147,16 +152,39 @@ int TDisplay::GetTaskbarHeight() const {
 std::vector<int> TDisplay::ReadMonitorDpis() const {
     std::vector<int> Dpis;
     if (FGetDpiForMonitor == nullptr) return Dpis;
-    constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the scale the user chose for the monitor
-    for (const TRect& R : forms::Screen.MonitorRects()) {
-        const RECT Rect{R.Left, R.Top, R.Right, R.Bottom};
-        const HMONITOR Monitor = MonitorFromRect(&Rect, MONITOR_DEFAULTTONULL);
-        UINT X = 0;
-        UINT Y = 0;
-        const bool Read = Monitor != nullptr && SUCCEEDED(FGetDpiForMonitor(Monitor, kEffectiveDpi, &X, &Y));
-        Dpis.push_back(Read ? static_cast<int>(X) : 0);  // 0: the figure at start
-    }
+    const std::vector<TRect>& Monitors = forms::Screen.MonitorRects();
+    for (size_t I = 0; I < Monitors.size(); ++I) Dpis.push_back(ReadMonitorDpi(static_cast<int>(I), Monitors[I]));
     return Dpis;
+}
+
+int TDisplay::ReadMonitorDpi(int Index, const TRect& Monitor) const {
+    if (FMadeUp) return FMadeUpDpiNow != nullptr ? FMadeUpDpiNow(Index) : 0;
+    if (FGetDpiForMonitor == nullptr) return 0;
+    constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the scale the user chose for the monitor
+    const RECT Rect{Monitor.Left, Monitor.Top, Monitor.Right, Monitor.Bottom};
+    const HMONITOR Handle = MonitorFromRect(&Rect, MONITOR_DEFAULTTONULL);
+    UINT X = 0;
+    UINT Y = 0;
+    const bool Read = Handle != nullptr && SUCCEEDED(FGetDpiForMonitor(Handle, kEffectiveDpi, &X, &Y));
+    return Read ? static_cast<int>(X) : 0;  // 0: the figure at start
+}
+
+void TDisplay::FollowMonitorScale(int X, int Y) const {
+    // A failure leaves the kept scales as they are.
+    IgnoreFailure([&] {
+        const std::vector<TRect>& Monitors = FMonitors ? *FMonitors : forms::Screen.MonitorRects();
+        const int Index = tq::MonitorIndexAt(X, Y, Monitors);
+        if (FScaleMonitor == Index || static_cast<size_t>(Index) >= Monitors.size()) return;
+        FScaleMonitor = Index;
+        const int Now = ReadMonitorDpi(Index, Monitors[static_cast<size_t>(Index)]);
+        if (Now <= 0) return;  // none offered: the kept one stands
+        if (FMonitorDpis.size() < Monitors.size()) FMonitorDpis.resize(Monitors.size(), 0);
+        int& Kept = FMonitorDpis[static_cast<size_t>(Index)];
+        if (Kept == Now) return;
+        Kept = Now;
+        // The taskbar's limits are at its own monitor's scale, which may be this one.
+        if (!FMadeUp || FTaskbarRect) FTaskbarHeight = GetTaskbarHeight();
+    });
 }
 
 void TDisplay::FollowLayout() const {
@@ -167,6 +195,7 @@ void TDisplay::FollowLayout() const {
         const uint64_t Reads = forms::Screen.LayoutReads();
         if (FLayoutSeen == Reads) return;
         FLayoutSeen = Reads;
+        FScaleMonitor.reset();  // the monitors may be others now
         // In this order: the taskbar's limits are at its monitor's scale.
         FMonitorDpis = ReadMonitorDpis();
         FTaskbarHeight = GetTaskbarHeight();
@@ -184,6 +213,7 @@ int TDisplay::DpiOfMonitorAt(int X, int Y) const {
 
 int TDisplay::DpiAt(int X, int Y) const {
     FollowLayout();
+    FollowMonitorScale(X, Y);
     return DpiOfMonitorAt(X, Y);
 }
 
@@ -255,6 +285,7 @@ void TDisplay::FreeLibrary() noexcept {
     if (FDwmLib.Get() != nullptr) {
         FDwmLib.Reset();
         FPhysicalApis = false;  // their entries went with the library
+        FEntries = TDisplayEntries{};
     }
     if (FShcoreLib.Get() != nullptr) {
         FGetDpiForMonitor = nullptr;  // went with the library: every monitor has the figure at start
@@ -298,6 +329,13 @@ bool TDisplay::GetCursorPoint(TPoint& P) const {
     if (!FLastPointer) return false;
     P = *FLastPointer;
     return true;
+}
+
+bool TDisplay::Cloaked(HWND Window) const {
+    // Platform calls only: nothing here throws. Before Windows 8 the attribute is refused: not cloaked.
+    DWORD Cloak = 0;
+    return FEntries.DwmGetWindowAttribute != nullptr &&
+           SUCCEEDED(FEntries.DwmGetWindowAttribute(Window, kDwmCloaked, &Cloak, sizeof Cloak)) && Cloak != 0;
 }
 
 void TDisplay::MonitorRectAt(int X, int Y, TRect& R) const {

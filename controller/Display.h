@@ -5,8 +5,9 @@
 // captured (the version's flag and what a plain copy was seen to do). The controller reads the
 // platform's facts into it step by step while it is created (TMainForm::FormCreate); what depends on the
 // monitors (their scales, the taskbar, the smallest monitor) is read again at its next use once the
-// display has changed (forms::Screen.LayoutChanged). A test gives it made-up facts through TDisplayFacts
-// instead.
+// display has changed (forms::Screen.LayoutChanged), and a monitor's scale again whenever the pointer
+// enters that monitor: a change of scale is told only to the windows on it. A test gives it made-up
+// facts through TDisplayFacts instead.
 
 #include <windows.h>
 
@@ -45,6 +46,9 @@ struct TDisplayFacts {
     // Each monitor's own pixels per inch, in the monitors' order (missing or 0: the figure at start, as
     // where the system offers none).
     std::vector<int> MonitorDpis;
+    // Non-null: what the system answers when the scale of made-up monitor Index is read afresh (the
+    // pointer entered it), as GetDpiForMonitor would; 0: none. A scale may change without a word to us.
+    int (*MonitorDpiNow)(int Index) = nullptr;
     // Non-null: the pointer is read through this entry as through GetPhysicalCursorPos (above 96 dpi).
     TGetPhysicalCursorPos PhysicalCursorPos = nullptr;
     // Non-null: the pointer is read through this entry at every scale (a made-up pointer on made-up
@@ -55,6 +59,9 @@ struct TDisplayFacts {
     // TaskbarHeight.
     std::optional<TRect> Taskbar;
     TPoint MinScreenSize{};
+    // Non-null: windows' attributes are read through this entry as through DwmGetWindowAttribute (a
+    // test's cloaked windows: Wine cloaks none).
+    TDwmGetWindowAttribute WindowAttribute = nullptr;
     int VersionClass = 6;  // the capture of Windows XP until a test says otherwise
 };
 
@@ -101,6 +108,10 @@ public:
     int DpiAt(int X, int Y) const override;
     int ScaledFor(int Value, int Dpi) const override;
     bool GetCursorPoint(TPoint& P) const override;
+    // Whether the compositor keeps Window out of view although it is shown (DWMWA_CLOAKED, Windows 8
+    // on: shell windows stand so in the z-order, and so do windows on another virtual desktop); false
+    // where it cannot tell. One question to the window system.
+    bool Cloaked(HWND Window) const;
     std::optional<TCursorSeen> CursorSeen() const override { return FCursorSeen; }
     void MonitorRectAt(int X, int Y, TRect& R) const override;
     int TaskbarHeight() const override;
@@ -127,6 +138,12 @@ private:
     void FollowLayout() const;
     // The monitor at (X, Y) and its scale, without following the layout.
     int DpiOfMonitorAt(int X, int Y) const;
+    // The system's scale for the monitor Monitor of the list, now (0: none offered).
+    int ReadMonitorDpi(int Index, const TRect& Monitor) const;
+    // When (X, Y) lies on another monitor than the last point asked about, that monitor's scale is read
+    // afresh: a change of scale is told only to the windows on that monitor, and ours may all stand
+    // elsewhere.
+    void FollowMonitorScale(int X, int Y) const;
 
     bool FMadeUp = false;  // from TDisplayFacts: the platform's monitors, scales and taskbar are not read
     int FDpi = 0;
@@ -148,6 +165,9 @@ private:
     // the smallest monitor, which follow a change of the monitors.
     mutable std::vector<int> FMonitorDpis;
     mutable std::optional<uint64_t> FLayoutSeen;
+    // The monitor of the last point whose scale was asked for (the pointer's), in the layout read last.
+    mutable std::optional<int> FScaleMonitor;
+    int (*FMadeUpDpiNow)(int Index) = nullptr;  // made up: the system's answer for a monitor's scale
     // The last pointer the platform reported: what every reader gets while it cannot report one. A
     // memory of the platform's answers rather than a setting, so reading the pointer keeps it.
     mutable std::optional<TPoint> FLastPointer;

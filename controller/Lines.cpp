@@ -27,27 +27,48 @@ constexpr BYTE kLineAlpha = 175;  // of 255
 // typing in.
 constexpr UINT kRaiseFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW | SWP_NOACTIVATE;  // 0x53
 
-// Whether the raise into the top-most band would leave the window where it stands: shown, top-most,
-// and directly below Above (null: above every other window) with only hidden windows between. Such
-// a raise changes nothing on the screen yet costs round trips to the window system, milliseconds a
-// raise under Wine, so the tick leaves it out. Looks at no more than a few hidden windows.
-bool StandsWhereRaised(HWND Window, HWND Above) {
-    if (!IsWindowVisible(Window) || (GetWindowLongW(Window, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0) return false;
-    HWND Previous = GetWindow(Window, GW_HWNDPREV);
-    for (int Hidden = 0; Previous != Above; ++Hidden) {
-        if (Previous == nullptr || Hidden == 8 || IsWindowVisible(Previous)) return false;
-        Previous = GetWindow(Previous, GW_HWNDPREV);
+// The z-order above Window as the raise check reads it: each window up to Target (null: the top of the
+// z-order), whether it is shown and, only for a shown one, whether the compositor keeps it out of view.
+class TStackAbove final : public TStackReader {
+public:
+    TStackAbove(const TDisplay& Display, HWND Window, HWND Target)
+        : FDisplay(Display), FWindow(Window), FLast(Window), FTarget(Target) {}
+
+    TWindowAbove NextAbove() override {
+        FLast = GetWindow(FLast, GW_HWNDPREV);
+        if (FLast == FTarget) return TWindowAbove::Target;
+        if (FLast == nullptr) return TWindowAbove::Top;
+        if (!IsWindowVisible(FLast)) return TWindowAbove::Hidden;
+        return FDisplay.Cloaked(FLast) ? TWindowAbove::Cloaked : TWindowAbove::Shown;
     }
-    return true;
+    bool OwnCloaked() override { return FDisplay.Cloaked(FWindow); }
+
+private:
+    const TDisplay& FDisplay;
+    HWND FWindow;
+    HWND FLast;  // the window read last
+    HWND FTarget;
+};
+
+// Whether the raise into the top-most band would leave Window where it stands, directly below Above
+// (null: above every other window) with only windows nobody sees between (LineGeometry.h). Such a
+// raise changes nothing on the screen yet costs round trips to the window system, milliseconds a
+// raise under Wine, and on a composited desktop a recomposition and a z-order event for every
+// accessibility client, so the refresh leaves it out.
+bool WindowStandsWhereRaised(const TDisplay& Display, HWND Window, HWND Above) {
+    TStackAbove Stack(Display, Window, Above);
+    return StandsWhereRaised(IsWindowVisible(Window) != FALSE,
+                             (GetWindowLongW(Window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, Stack);
 }
 
 // The same for the lines a refresh raises (null: not raised in this mode): the last one raised on top
 // of everything, the other right below it.
-bool LinesStandWhereRaised(HWND Horz, HWND Vert) {
+bool LinesStandWhereRaised(const TDisplay& Display, HWND Horz, HWND Vert) {
     const HWND Top = Vert != nullptr ? Vert : Horz;
     const HWND Below = Vert != nullptr ? Horz : nullptr;
     if (Top == nullptr) return true;
-    return StandsWhereRaised(Top, nullptr) && (Below == nullptr || StandsWhereRaised(Below, Top));
+    return WindowStandsWhereRaised(Display, Top, nullptr) &&
+           (Below == nullptr || WindowStandsWhereRaised(Display, Below, Top));
 }
 
 // Puts a line window at Bounds and, when Raise, into the top-most band above every other window, in
@@ -181,7 +202,8 @@ bool TLines::Step(TPoint P, TStep Kind, int Mode, bool Paused, TTickTargets& Tar
         bool RaiseVert = false;
         if (RaisesMagnifier(Mode)) {
             const HWND Magnifier = Targets.MagnifierWindow();
-            if (!StandsWhereRaised(Magnifier, nullptr)) SetWindowPos(Magnifier, HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
+            if (!WindowStandsWhereRaised(FDisplay, Magnifier, nullptr))
+                SetWindowPos(Magnifier, HWND_TOPMOST, 0, 0, 0, 0, kRaiseFlags);
         } else {
             const TLineSet Raised = LinesRaisedInMode(Mode);
             const auto LineToRaise = [this](bool Raise, forms::TForm* Line) -> forms::TForm* {
@@ -192,7 +214,7 @@ bool TLines::Step(TPoint P, TStep Kind, int Mode, bool Paused, TTickTargets& Tar
             };
             forms::TForm* RaisedHorz = LineToRaise(Raised.Horz, FHorzLine.get());
             forms::TForm* RaisedVert = LineToRaise(Raised.Vert, FVertLine.get());
-            if (!LinesStandWhereRaised(RaisedHorz != nullptr ? RaisedHorz->Handle() : nullptr,
+            if (!LinesStandWhereRaised(FDisplay, RaisedHorz != nullptr ? RaisedHorz->Handle() : nullptr,
                                        RaisedVert != nullptr ? RaisedVert->Handle() : nullptr)) {
                 RaiseHorz = RaisedHorz != nullptr;
                 RaiseVert = RaisedVert != nullptr;

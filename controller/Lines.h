@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -80,8 +81,9 @@ public:
     TPoint CrossPos() const { return FCrossPos; }
     TPoint LastCursor() const { return FLastCursor; }
     int TickCount() const { return FTickCount; }
-    // The refreshes begun so far, by ticks and follows.
-    int Refreshes() const { return FRefreshes; }
+    // The refreshes begun so far, by ticks and follows (64 bits: up to one a frame for as long as the
+    // program runs).
+    uint64_t Refreshes() const { return FRefreshes; }
     TColor LineColor() const { return FLineColor; }
     // The line windows (null when not there).
     const forms::TForm* Horz() const { return FHorzLine.get(); }
@@ -105,7 +107,7 @@ private:
     TPoint FLastCursor{-1, -1};
     TPoint FCrossPos{-1, -1};
     int FTickCount = 0;
-    int FRefreshes = 0;
+    uint64_t FRefreshes = 0;
 };
 
 }  // namespace tq

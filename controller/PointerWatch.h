@@ -16,6 +16,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 namespace tq {
 
 // The message the watch posts to its window when it noted a move.
@@ -64,8 +66,9 @@ public:
     void NoteInput() noexcept { ++FNotes; }
     // The controller took the posted message: the next note posts again.
     void Taken() noexcept { FPosted = false; }
-    // The notifications noted since the start.
-    int Notes() const { return FNotes; }
+    // The notifications noted since the start (64 bits: a fast mouse reports a thousand times a second
+    // for as long as the program runs).
+    uint64_t Notes() const { return FNotes; }
 
 private:
     static void CALLBACK CursorEvent(HWINEVENTHOOK Hook, DWORD Event, HWND Window, LONG Object, LONG Child,
@@ -76,7 +79,7 @@ private:
     bool FRawInput = false;
     HWINEVENTHOOK FHook = nullptr;
     bool FPosted = false;
-    int FNotes = 0;
+    uint64_t FNotes = 0;
 };
 
 }  // namespace tq

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -76,7 +77,7 @@ public:
     // Where the last cursor image was drawn (capture or box coordinates).
     TPoint CursorDrawPos() const { return FCursorDrawPos; }
     // How many times a cursor's image facts (its hotspot) were read: once per cursor handle.
-    int CursorReads() const { return FCursorReads; }
+    uint64_t CursorReads() const { return FCursorReads; }
 
 private:
     void DrawCursor(forms::TCanvas& Canvas, const std::optional<TCursorSeen>& Seen, bool AtPoint, int X, int Y, int PX,
@@ -94,7 +95,7 @@ private:
     // asked once per cursor, not once per paint).
     HCURSOR FCursor = nullptr;
     TPoint FCursorHotspot;
-    int FCursorReads = 0;
+    uint64_t FCursorReads = 0;
     // The enlarged picture of square pixels, when a mark goes on top of it: finished here and shown in
     // one blit. Made at its first use, sized like FSmoothBitmap.
     std::unique_ptr<forms::TBitmap> FZoomed;

@@ -46,6 +46,20 @@ TLineSet LinesRaisedInMode(int32_t Mode) {
     return {ShowsHorizontalLine(Mode), ShowsVerticalLine(Mode)};
 }
 
+bool StandsWhereRaised(bool Shown, bool TopMost, TStackReader& Stack) {
+    // A hidden window is shown by the raise, one outside the band put into it.
+    if (!Shown || !TopMost) return false;
+    for (int32_t Passed = 0;; ++Passed) {
+        const TWindowAbove Above = Stack.NextAbove();
+        if (Above == TWindowAbove::Target) return true;
+        const bool Unseen = Above == TWindowAbove::Hidden || Above == TWindowAbove::Cloaked;
+        if (!Unseen || Passed == kMaxWindowsLookedPast) break;
+    }
+    // A window in view above ours, or ours elsewhere than below its target: the raise changes what
+    // shows, unless nothing of ours shows anyway.
+    return Stack.OwnCloaked();
+}
+
 std::string ReadoutText(bool Paused, TPoint CrossPos, TPoint Pointer) {
     if (!Paused) {
         return "X , Y = " + std::to_string(CrossPos.X) + " , " + std::to_string(CrossPos.Y);

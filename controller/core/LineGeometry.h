@@ -66,6 +66,45 @@ TLineSet LinesShownInMode(int32_t Mode);
 bool RaisesMagnifier(int32_t Mode);
 TLineSet LinesRaisedInMode(int32_t Mode);
 
+// ---- Whether a raise would change anything ------------------------------------------------------
+
+// One window of the z-order above a window of ours, as the raise check reads it, the nearest first.
+enum class TWindowAbove {
+    Hidden,   // not shown: nothing of it is seen
+    Cloaked,  // shown, yet kept out of view by the compositor (Windows 8 and later keep shell windows so)
+    Shown,    // shown and in view: it may cover ours
+    Target,   // the window ours is meant to stand right below: the other line, or, for the window raised
+              // last, the top of the z-order
+    Top,      // no window above any more, though ours is meant to stand below another
+};
+
+// What the check reads of the z-order above a window of ours, one question at a time, so that it asks
+// the window system no more than it needs.
+class TStackReader {
+public:
+    // The next window up, starting from ours.
+    virtual TWindowAbove NextAbove() = 0;
+    // Whether ours is itself kept out of view by the compositor (on another virtual desktop, say).
+    virtual bool OwnCloaked() = 0;
+
+protected:
+    TStackReader() = default;
+    TStackReader(const TStackReader&) = default;
+    TStackReader& operator=(const TStackReader&) = default;
+    ~TStackReader() = default;
+};
+
+// The most windows the check looks past before it has the window raised anyway.
+inline constexpr int32_t kMaxWindowsLookedPast = 8;
+
+// Whether raising a window of ours into the top-most band, right below its target, would leave it
+// where it stands, so that the refresh leaves the raise out: the window is shown and top-most, and
+// between it and its target stand only windows nobody sees (hidden, or cloaked although shown), at
+// most kMaxWindowsLookedPast of them. A window of ours that the compositor keeps out of view itself
+// is left where it stands too: a raise would change nothing on the screen, and the refresh after it
+// comes into view raises it. Shown: ours is shown; TopMost: ours is in the top-most band.
+bool StandsWhereRaised(bool Shown, bool TopMost, TStackReader& Stack);
+
 // The coordinate readout: "X , Y = 100 , 200" for the crossing point while running; while paused
 // " X , Y = -12 , 30", the pointer's offset from the frozen crossing point (with one leading blank).
 std::string ReadoutText(bool Paused, TPoint CrossPos, TPoint Pointer);

@@ -50,11 +50,22 @@ TCaptureMethod CaptureMethodFor(int32_t VersionClass, TPlainCopy Seen) {
     return TCaptureMethod{Flag, Flag != 0};
 }
 
-bool ProbeDue(int32_t StillTicks, int32_t TicksSinceProbe) {
-    return StillTicks >= kProbeStillTicks && TicksSinceProbe >= kProbeRetryTicks;
+bool ProbeDue(int32_t StillTicks, int32_t TicksSinceProbe, int32_t WaitTicks) {
+    return StillTicks >= kProbeStillTicks && TicksSinceProbe >= WaitTicks;
 }
 
-bool ProbeSoon(int32_t TicksSinceProbe) { return TicksSinceProbe >= kProbeRetryTicks - kProbeStillTicks; }
+bool ProbeSoon(int32_t TicksSinceProbe, int32_t WaitTicks) {
+    return int64_t{TicksSinceProbe} >= int64_t{WaitTicks} - kProbeStillTicks;
+}
+
+int32_t ProbeWaitTicks(bool Dash, int32_t DashProbes) {
+    if (!Dash || DashProbes < kQuickDashProbes) return kProbeRetryTicks;
+    // Doubled once for each probe from the last quick one on, stopping at the ceiling: no shift that
+    // could overflow however many probes there were.
+    int32_t Wait = kProbeRetryTicks;
+    for (int32_t Probe = kQuickDashProbes - 1; Probe < DashProbes && Wait < kMaxDashWaitTicks; ++Probe) Wait *= 2;
+    return std::min(Wait, kMaxDashWaitTicks);
+}
 
 std::optional<TBounds> ProbeBlock(const TBounds& Line, bool Vertical, TPoint Cross) {
     // Along the line and across it, whichever way it runs.
@@ -113,7 +124,7 @@ TColor DashColour(TColor Below) {
 }
 
 bool DashShows(int32_t TicksSinceProbe, int32_t DashProbes) {
-    return DashProbes < kMaxDashProbes && TicksSinceProbe >= kProbeRetryTicks - kProbeStillTicks;
+    return ProbeSoon(TicksSinceProbe, ProbeWaitTicks(true, DashProbes));
 }
 
 std::vector<TLineSample> LineSamples(const TPixels24& Block, bool Vertical) {

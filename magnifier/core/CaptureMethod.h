@@ -60,13 +60,13 @@ inline constexpr int32_t kProbeGap = 32;
 inline constexpr int32_t kProbeMaxThickness = 64;
 
 // Whether a probe runs at this tick: the line has stood still for kProbeStillTicks ticks, and the
-// last probe (if any) was at least kProbeRetryTicks ago.
-bool ProbeDue(int32_t StillTicks, int32_t TicksSinceProbe);
+// last probe (if any) was at least WaitTicks ago (ProbeWaitTicks).
+bool ProbeDue(int32_t StillTicks, int32_t TicksSinceProbe, int32_t WaitTicks = kProbeRetryTicks);
 
 // Whether the probe needs the fast ticks now: from kProbeStillTicks ticks before the next probe may be
-// due (the first one at once), when the line's stillness is counted and the dash may show. Between
-// probes the tracking timer may rest, and the count goes on at its pace.
-bool ProbeSoon(int32_t TicksSinceProbe);
+// due (WaitTicks after the last; the first one at once), when the line's stillness is counted and the
+// dash may show. Between probes the tracking timer may rest, and the count goes on at its pace.
+bool ProbeSoon(int32_t TicksSinceProbe, int32_t WaitTicks = kProbeRetryTicks);
 
 // The block of the screen a probe copies for a line window at Line (its bounds; Vertical: the
 // vertical line) whose lines cross at Cross: a piece along the line away from the crossing (right of
@@ -100,13 +100,23 @@ TBounds DashBlock(const TBounds& Dash);
 // the dash and its blend stand out from Below.
 TColor DashColour(TColor Below);
 
-// A dash that could not decide this many times (the magnifier covered, a desktop whose colours the
-// judge cannot read) is not shown again: it would flash once a second for nothing.
-inline constexpr int32_t kMaxDashProbes = 3;
+// The dash is probed this many times kProbeRetryTicks apart. One that still could not decide (the
+// magnifier covered, a desktop whose colours the judge cannot read) waits twice as long after each
+// further probe, up to kMaxDashWaitTicks: it would flash once a second for nothing, yet it never stops
+// for good, since until a probe decides the capture keeps CAPTUREBLT, which on Windows 10 and 11 takes
+// the pointer off the screen at every copy.
+inline constexpr int32_t kQuickDashProbes = 3;
+// About five minutes of the resting timer's ticks, half a minute of the fast one's.
+inline constexpr int32_t kMaxDashWaitTicks = 3000;
 
-// Whether the dash shows at this tick: from kProbeStillTicks before the next probe is due (the first
-// one at once), so that it has stood still when the probe runs, and only while fewer than
-// kMaxDashProbes probes of it were made; it hides after each probe.
+// The ticks the next probe waits after the last one: kProbeRetryTicks for a line; for the dash (Dash:
+// no line shows), after DashProbes probes of it, as long for the first kQuickDashProbes, then doubled
+// for each further one, never beyond kMaxDashWaitTicks.
+int32_t ProbeWaitTicks(bool Dash, int32_t DashProbes);
+
+// Whether the dash shows at this tick: from kProbeStillTicks before the next probe of it is due (the
+// first one at once, then ProbeWaitTicks after the last), so that it has stood still when the probe
+// runs; it hides after each probe.
 bool DashShows(int32_t TicksSinceProbe, int32_t DashProbes);
 
 // One place along the line, across it: the pixel just before the line, the pixel in the middle of the

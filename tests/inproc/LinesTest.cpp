@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -384,6 +385,71 @@ TEST(TickCycle, ARefreshRaisesTheLinesPastShownWindowsOnly) {
     EXPECT_EQ(Horz.Count(), 1u);
     EXPECT_EQ(Vert.Count(), 1u);
     EXPECT_TRUE(IsAbove(C.Vert(), C.Horz()));
+    EXPECT_TRUE(IsAbove(C.Horz(), Above.Handle()));
+}
+
+// A stand-in for DwmGetWindowAttribute that reports the windows of GCloaked cloaked (Wine cloaks none).
+std::vector<HWND> GCloaked;
+HRESULT WINAPI CloakedAttribute(HWND Window, DWORD Attribute, PVOID Value, DWORD Size) {
+    constexpr DWORD kDwmCloaked = 14;  // DWMWA_CLOAKED
+    if (Attribute != kDwmCloaked || Size != sizeof(DWORD)) return E_INVALIDARG;
+    const bool Cloaked = std::find(GCloaked.begin(), GCloaked.end(), Window) != GCloaked.end();
+    *static_cast<DWORD*>(Value) = Cloaked ? 2 : 0;  // DWM_CLOAKED_SHELL
+    return S_OK;
+}
+
+// A window that is shown yet cloaked, as Windows 8 and later keep shell windows, covers nothing: the
+// still refresh does not raise the lines past it, ten times a second. Once it is uncloaked it does.
+TEST(TickCycle, ARefreshLooksPastCloakedWindows) {
+    TDisplayFacts Facts;
+    Facts.WindowAttribute = &CloakedAttribute;
+    TLinesController C(2, 1, 255, TBounds{1700, 900, 100, 100}, Facts);
+    C.ShowWindows();
+    C.SettleAt({300, 400});
+    forms::TForm Above;
+    Above.SetBounds(0, 0, 50, 50);
+    SetWindowPos(Above.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ASSERT_TRUE(IsWindowVisible(Above.Handle()));
+    ASSERT_TRUE(IsAbove(Above.Handle(), C.Vert()));
+    GCloaked = {Above.Handle()};
+    TPositionRequests Horz(C.Horz());
+    TPositionRequests Vert(C.Vert());
+    for (int Refresh = 0; Refresh < 3; ++Refresh) C.ForcedTick();
+    EXPECT_EQ(Horz.Count(), 0u) << "raised past a cloaked window";
+    EXPECT_EQ(Vert.Count(), 0u);
+    EXPECT_TRUE(IsAbove(Above.Handle(), C.Vert()));
+
+    GCloaked.clear();
+    C.ForcedTick();
+    EXPECT_EQ(Horz.Count(), 1u) << "not raised past the window once it is in view";
+    EXPECT_EQ(Vert.Count(), 1u);
+    EXPECT_TRUE(IsAbove(C.Vert(), C.Horz()));
+    EXPECT_TRUE(IsAbove(C.Horz(), Above.Handle()));
+}
+
+// Lines the compositor keeps out of view (on another virtual desktop, say) are not raised past a
+// window in view: the raise would change nothing on the screen. In view again, they are.
+TEST(TickCycle, CloakedLinesAreLeftWhereTheyStand) {
+    TDisplayFacts Facts;
+    Facts.WindowAttribute = &CloakedAttribute;
+    TLinesController C(2, 1, 255, TBounds{1700, 900, 100, 100}, Facts);
+    C.ShowWindows();
+    C.SettleAt({300, 400});
+    forms::TForm Above;
+    Above.SetBounds(0, 0, 50, 50);
+    SetWindowPos(Above.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ASSERT_TRUE(IsAbove(Above.Handle(), C.Vert()));
+    GCloaked = {C.Horz(), C.Vert()};
+    TPositionRequests Horz(C.Horz());
+    TPositionRequests Vert(C.Vert());
+    C.ForcedTick();
+    EXPECT_EQ(Horz.Count(), 0u);
+    EXPECT_EQ(Vert.Count(), 0u);
+
+    GCloaked.clear();
+    C.ForcedTick();
+    EXPECT_EQ(Horz.Count(), 1u);
+    EXPECT_EQ(Vert.Count(), 1u);
     EXPECT_TRUE(IsAbove(C.Horz(), Above.Handle()));
 }
 

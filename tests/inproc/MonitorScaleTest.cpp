@@ -61,10 +61,12 @@ struct TScaledMonitor {
 class TScaledMagnifier {
 public:
     // StartDpi: the screen's figure at start, when it is not the main monitor's scale.
+    // DpiNow: the system's answer when a monitor's scale is read afresh (none: nothing is read afresh).
     TScaledMagnifier(const std::vector<TScaledMonitor>& Monitors, int Mode, TPoint Pointer, bool Shown = false,
-                     std::optional<TRect> Taskbar = std::nullopt, int StartDpi = 0)
+                     std::optional<TRect> Taskbar = std::nullopt, int StartDpi = 0, int (*DpiNow)(int) = nullptr)
         : FTracking(Mode) {
         TDisplayFacts Facts;
+        Facts.MonitorDpiNow = DpiNow;
         Facts.Dpi = StartDpi > 0 ? StartDpi : Monitors.front().Dpi;
         Facts.CursorPos = &MadeUpPointer;
         Facts.MinScreenSize = TPoint{INT32_MAX, INT32_MAX};
@@ -314,6 +316,45 @@ TEST(MonitorScale, AChangeOfScaleWhileRunningIsFollowedAtTheNextRefresh) {
         EXPECT_EQ(LayoutOf(Mixed.Magnifier()), AloneAt(After[0], Mode, TPoint{301, 300}));
         Mixed.RefreshAt(TPoint{2860, 300});
         EXPECT_EQ(LayoutOf(Mixed.Magnifier()), AloneAt(After[1], Mode, TPoint{2860, 300}));
+    }
+}
+
+// The system's answers for the made-up monitors' scales, and how often it was asked.
+std::vector<int> GSystemDpis;
+int GScaleReads = 0;
+int SystemDpi(int Index) {
+    ++GScaleReads;
+    return static_cast<size_t>(Index) < GSystemDpis.size() ? GSystemDpis[static_cast<size_t>(Index)] : 0;
+}
+
+// A change of scale is told only to the windows on that monitor (WM_DPICHANGED), and ours may all stand
+// on another: the scale is read afresh when the pointer enters the monitor, with one question to the
+// system per entry, none per refresh.
+TEST(MonitorScale, AScaleChangedUntoldIsReadWhenThePointerEntersItsMonitor) {
+    const std::vector<TScaledMonitor> Before = {{{0, 0, 2560, 1600}, 96}, {{2560, 0, 5440, 1800}, 144}};
+    const TScaledMonitor Changed{{2560, 0, 5440, 1800}, 120};
+    for (int Mode = 0; Mode <= 3; ++Mode) {
+        SCOPED_TRACE("mode " + std::to_string(Mode));
+        GSystemDpis = {96, 144};
+        TScaledMagnifier Mixed(Before, Mode, TPoint{300, 300}, false, std::nullopt, 0, &SystemDpi);
+        // On the first monitor, the second one's scale changes without a word to us.
+        GSystemDpis = {96, 120};
+        Mixed.RefreshAt(TPoint{301, 300});
+        EXPECT_EQ(LayoutOf(Mixed.Magnifier()), AloneAt(Before[0], Mode, TPoint{301, 300}));
+        GScaleReads = 0;
+        Mixed.RefreshAt(TPoint{2860, 300});
+        EXPECT_EQ(Mixed.Magnifier().ScaleDpi(), 120);
+        EXPECT_EQ(LayoutOf(Mixed.Magnifier()), AloneAt(Changed, Mode, TPoint{2860, 300}));
+        EXPECT_EQ(GScaleReads, 1) << "one question on entering the monitor";
+        for (int I = 1; I <= 5; ++I) Mixed.RefreshAt(TPoint{2860 + I, 300 + I});
+        EXPECT_EQ(GScaleReads, 1) << "asked again within the monitor";
+        // Back to the first monitor, and to the second again, whose scale went back meanwhile.
+        Mixed.RefreshAt(TPoint{300, 300});
+        GSystemDpis = {96, 144};
+        Mixed.RefreshAt(TPoint{2860, 300});
+        EXPECT_EQ(Mixed.Magnifier().ScaleDpi(), 144);
+        EXPECT_EQ(LayoutOf(Mixed.Magnifier()), AloneAt(Before[1], Mode, TPoint{2860, 300}));
+        EXPECT_EQ(GScaleReads, 3);
     }
 }
 

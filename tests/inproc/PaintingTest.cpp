@@ -881,7 +881,7 @@ TEST_F(Painting, ANewPointerSchemeIsReadAndDrawnAgain) {
     UseCursor(Pattern, Block);
     const HWND Box = Form->Magnifier()->Controls().ZoomBox->Handle();
     const Picture First = RefreshAt(*Form, P);
-    const int Reads = Form->Magnifier()->Painter().CursorReads();
+    const uint64_t Reads = Form->Magnifier()->Painter().CursorReads();
     ASSERT_GE(Reads, 1);
     RefreshAt(*Form, P);
     EXPECT_EQ(Form->Magnifier()->Painter().CursorReads(), Reads) << "the same cursor is read once";
@@ -1228,20 +1228,26 @@ TEST_F(Painting, TheDashShowsAgainWhenTheCompositionChanges) {
 // A screen that cannot be read: every probe stays undecided.
 bool CopyNothing(const TBounds&, forms::TBitmap&) { return false; }
 
-TEST_F(Painting, AnUndecidedDashGivesUpAfterAFewProbes) {
+// Never given up: until a probe decides, the capture keeps CAPTUREBLT, which on Windows takes the
+// pointer off the screen at every copy. Three probes a retry apart, then each wait twice the last.
+TEST_F(Painting, AnUndecidedDashTriesAgainEverMoreRarely) {
     auto Form = MakePainter(PaintSetup{.Zoom = 2, .Mode = 3});
     Form->ProbeThrough(&CopyNothing);
     SetCursorPos(P.X, P.Y);
-    bool EverShown = false;
-    for (int Tick = 0; Tick < (kMaxDashProbes + 2) * kProbeRetryTicks; ++Tick) {
+    // Probes near ticks 10, 110, 210, then 410 and 810; the next near 1610.
+    constexpr int kTicks = 1500;
+    int ShownTicks = 0;
+    for (int Tick = 0; Tick < kTicks; ++Tick) {
         Form->Tick(Tick == 0);
-        EverShown = EverShown || IsWindowVisible(Form->CaptureProbe().DashWindow());
+        if (IsWindowVisible(Form->CaptureProbe().DashWindow())) ++ShownTicks;
     }
-    EXPECT_TRUE(EverShown);
-    EXPECT_EQ(Form->CaptureProbe().Probes(), kMaxDashProbes);
+    EXPECT_EQ(Form->CaptureProbe().Probes(), 5);
     EXPECT_EQ(Form->Display().PlainCopy(), TPlainCopy::NotSeen);
+    EXPECT_GT(ShownTicks, 0);
+    EXPECT_LE(ShownTicks, 5 * (kProbeStillTicks + 2)) << "the dash shows only for the ticks before a probe";
+    EXPECT_FALSE(Form->CaptureProbe().Soon()) << "waiting, the timer may rest";
     EXPECT_FALSE(IsWindowVisible(Form->CaptureProbe().DashWindow()));
-    // A new desktop composition: worth a look again.
+    // A new desktop composition: worth a look again at once.
     SendMessageW(Form->Handle(), WM_DWMCOMPOSITIONCHANGED, 0, 0);
     Form->Tick(false);
     EXPECT_TRUE(IsWindowVisible(Form->CaptureProbe().DashWindow()));

@@ -100,7 +100,7 @@ TEST_P(PointerWatchNotifiedMove, RefreshesAsATickDoesWithoutATick) {
     const NotifiedMoveCase& C = GetParam();
     TMainForm& F = Tracking(300, 300, C.Mode);
     if (C.Paused) F.TogglePause();
-    const int Refreshes = F.Lines()->Refreshes();
+    const uint64_t Refreshes = F.Lines()->Refreshes();
     const int Count = F.Lines()->TickCount();
 
     SetCursorPos(640, 420);
@@ -131,7 +131,7 @@ TEST_F(PointerWatchTest, ARealMoveOfTheMouseIsToldAndPlacesTheLines) {
     ASSERT_TRUE(F.PointerWatch().Sources().RawInput) << "raw mouse input was refused";
     TTargetWindow Target(TBounds{400, 250, 700, 500});
     Settle();
-    const int Notes = F.PointerWatch().Notes();
+    const uint64_t Notes = F.PointerWatch().Notes();
     const TPoint To = MoveMouseTo(800, 520);
     ASSERT_EQ(To, (TPoint{800, 520})) << "the mouse did not get there";
     // The system's WM_INPUT and what it leads to, and nothing else: no tick.
@@ -168,7 +168,7 @@ TEST_P(PointerWatchBurst, ABurstWithinOneFrameMakesOneRefreshAtItsEnd) {
     SetCursorPos(310, 300);
     Notify();  // the first move after a quiet frame: at once
     ASSERT_EQ(F.Lines()->CrossPos(), (TPoint{310, 300}));
-    const int First = F.Lines()->Refreshes();
+    const uint64_t First = F.Lines()->Refreshes();
 
     for (int I = 1; I <= 20; ++I) {
         SetCursorPos(310 + I, 300 + I);
@@ -242,8 +242,8 @@ TEST_F(PointerWatchTest, AThousandNotificationsASecondMakeAtMostOneRefreshAFrame
     TMainForm& F = Tracking(300, 300);
     const TFrameFacts Facts = F.FrameClock().FactsAt(TPoint{300, 300});
     const int64_t Period = Facts.Phase ? Facts.Phase->PeriodUs : Facts.FramePeriodUs;
-    const int Refreshes = F.Lines()->Refreshes();
-    const int Notes = F.PointerWatch().Notes();
+    const uint64_t Refreshes = F.Lines()->Refreshes();
+    const uint64_t Notes = F.PointerWatch().Notes();
     const int64_t Begin = F.FrameClock().NowUs();
     for (int I = 0; I < 500; ++I) {
         // One report a millisecond, the messages handled in between.
@@ -257,11 +257,11 @@ TEST_F(PointerWatchTest, AThousandNotificationsASecondMakeAtMostOneRefreshAFrame
         return !F.FrameEndWake().Armed();
     }));
     const int64_t Elapsed = F.FrameClock().NowUs() - Begin;
-    const int Made = F.Lines()->Refreshes() - Refreshes;
-    const int Told = F.PointerWatch().Notes() - Notes;
-    std::printf("%d notifications in %lld us made %d refreshes (%.0f a second; a frame of %lld us)\n", Told,
-                static_cast<long long>(Elapsed), Made, Made * 1e6 / static_cast<double>(Elapsed),
-                static_cast<long long>(Period));
+    const auto Made = static_cast<int64_t>(F.Lines()->Refreshes() - Refreshes);
+    const auto Told = static_cast<int64_t>(F.PointerWatch().Notes() - Notes);
+    std::printf("%lld notifications in %lld us made %lld refreshes (%.0f a second; a frame of %lld us)\n",
+                static_cast<long long>(Told), static_cast<long long>(Elapsed), static_cast<long long>(Made),
+                static_cast<double>(Made) * 1e6 / static_cast<double>(Elapsed), static_cast<long long>(Period));
     EXPECT_GT(Made, 0);
     // One a frame, and at most the tenth still tick's besides.
     EXPECT_LE(Made, Elapsed / Period + Elapsed / (int64_t{kQuietTicksBeforeRest} * kTickMs * 1000) + 2);
@@ -341,7 +341,7 @@ TEST_P(PointerWatchSources, TheTimerRestsOnlyWithASource) {
         EXPECT_EQ(F.Timer().Interval(), kRestingTickMs);
     } else {
         // Far more than a round of still ticks.
-        const int Before = F.Lines()->Refreshes();
+        const uint64_t Before = F.Lines()->Refreshes();
         Pump(600);
         EXPECT_GE(F.Lines()->Refreshes(), Before + 1) << "no round of still ticks ran";
         EXPECT_FALSE(F.Resting());
@@ -369,7 +369,7 @@ TEST_F(PointerWatchTest, TheRestEndsAtAMoveAndComesBackAfterARoundOfStillTicks) 
     EXPECT_EQ(F.Timer().Interval(), kRestingTickMs);
 
     // Each resting tick refreshes, and leaves the count where the tenth tick does.
-    const int Refreshes = F.Lines()->Refreshes();
+    const uint64_t Refreshes = F.Lines()->Refreshes();
     for (int I = 0; I < 3; ++I) F.RunningTimerTimer(&F.Timer());
     EXPECT_EQ(F.Lines()->Refreshes(), Refreshes + 3);
     EXPECT_EQ(F.Lines()->TickCount(), 0);
@@ -421,7 +421,7 @@ TEST_F(PointerWatchTest, TicksThatKeepFindingUntoldMovesHoldTheRestOff) {
 TEST_F(PointerWatchTest, AReportOfNoMoveNeitherWakesTheTimerNorTakesTheFrame) {
     TMainForm& F = Tracking(300, 300);
     ASSERT_TRUE(PumpUntilResting());
-    const int Refreshes = F.Lines()->Refreshes();
+    const uint64_t Refreshes = F.Lines()->Refreshes();
     for (int I = 0; I < 5; ++I) Notify();
     EXPECT_TRUE(F.Resting());
     EXPECT_EQ(F.Timer().Interval(), kRestingTickMs);

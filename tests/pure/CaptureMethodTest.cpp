@@ -189,14 +189,80 @@ TEST(CaptureProbe, TheDashsColourStandsOutFromWhatLiesBelow) {
     EXPECT_EQ(JudgeLineSamples(Missed, DashColour(0xC8C8C8), 175), TPlainCopy::MissesLayered);
 }
 
-TEST(CaptureProbe, TheDashShowsOnlyForTheTicksBeforeAProbeAndAFewTimes) {
-    EXPECT_TRUE(DashShows(kProbeRetryTicks, 0)) << "the first probe: at once";
-    EXPECT_TRUE(DashShows(90, 1));
-    EXPECT_TRUE(DashShows(5000, 2));
-    EXPECT_FALSE(DashShows(89, 1));
-    EXPECT_FALSE(DashShows(0, 1)) << "right after a probe";
-    EXPECT_FALSE(DashShows(5000, 3)) << "three undecided probes: no more";
+// The dash shows only for the ticks before a probe of it; one that cannot decide is probed ever more
+// rarely, yet never given up: until a probe decides, every copy takes the pointer off the screen.
+struct TDashCase {
+    const char* Name;
+    int32_t SinceProbe, DashProbes;
+    bool Shows;
+};
+
+class DashShowsTest : public ::testing::TestWithParam<TDashCase> {};
+
+TEST_P(DashShowsTest, Decides) {
+    const auto& C = GetParam();
+    EXPECT_EQ(DashShows(C.SinceProbe, C.DashProbes), C.Shows);
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DashShowsTest,
+    ::testing::Values(
+        TDashCase{"FirstProbeAtOnce", kProbeRetryTicks, 0, true},
+        TDashCase{"RightAfterAProbe", 0, 1, false},
+        TDashCase{"SecondNotYet", 89, 1, false},
+        TDashCase{"SecondSoon", 90, 1, true},
+        TDashCase{"ThirdLongAfter", 5000, 2, true},
+        TDashCase{"FourthNotAtTheQuickPace", 90, 3, false},
+        TDashCase{"FourthWaitsTwiceAsLong", 189, 3, false},
+        TDashCase{"FourthSoon", 190, 3, true},
+        TDashCase{"FifthWaitsFourTimesAsLong", 389, 4, false},
+        TDashCase{"FifthSoon", 390, 4, true},
+        TDashCase{"SixthSoon", 790, 5, true},
+        TDashCase{"BelowTheCeiling", 2989, 7, false},
+        TDashCase{"AtTheCeiling", 2990, 7, true},
+        TDashCase{"NeverForGood", 5000, 3, true},
+        TDashCase{"AMillionProbesLater", 2990, 1000000, true},
+        TDashCase{"AsManyAsCanBeCounted", 2989, INT32_MAX, false}),
+    tq::test::CaseName());
+// clang-format on
+
+struct TWaitCase {
+    const char* Name;
+    bool Dash;
+    int32_t DashProbes;
+    int32_t Wait;
+};
+
+class ProbeWaitTest : public ::testing::TestWithParam<TWaitCase> {};
+
+TEST_P(ProbeWaitTest, Waits) {
+    const auto& C = GetParam();
+    EXPECT_EQ(ProbeWaitTicks(C.Dash, C.DashProbes), C.Wait);
+    EXPECT_FALSE(ProbeDue(kProbeStillTicks, C.Wait - 1, C.Wait));
+    EXPECT_TRUE(ProbeDue(kProbeStillTicks, C.Wait, C.Wait));
+    EXPECT_FALSE(ProbeSoon(C.Wait - kProbeStillTicks - 1, C.Wait));
+    EXPECT_TRUE(ProbeSoon(C.Wait - kProbeStillTicks, C.Wait));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProbeWaitTest,
+    ::testing::Values(
+        TWaitCase{"Line", false, 0, 100},
+        TWaitCase{"LineAfterManyDashProbes", false, 50, 100},
+        TWaitCase{"FirstDash", true, 0, 100},
+        TWaitCase{"LastQuickDash", true, 2, 100},
+        TWaitCase{"FourthDash", true, 3, 200},
+        TWaitCase{"FifthDash", true, 4, 400},
+        TWaitCase{"SixthDash", true, 5, 800},
+        TWaitCase{"SeventhDash", true, 6, 1600},
+        TWaitCase{"EighthDashAtTheCeiling", true, 7, 3000},
+        TWaitCase{"NinthDash", true, 8, 3000},
+        TWaitCase{"CountedToTheEnd", true, INT32_MAX, 3000},
+        TWaitCase{"NegativeCount", true, -1, 100}),
+    tq::test::CaseName());
+// clang-format on
 
 TEST(CaptureProbe, OnlySamplesOverWhatIsKnownToLieBelowCount) {
     const std::vector<TLineSample> Samples{{0xC8C8C8, 0x000000, 0xC8C8C8},   // over the bar

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "tests/support/Cases.h"
@@ -183,6 +184,78 @@ INSTANTIATE_TEST_SUITE_P(
         TReadoutCase{"PausedNoOffset", true, {500, 400}, {500, 400}, " X , Y = 0 , 0"},
         TReadoutCase{"PausedOffsetBeyond32Bits", true, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN},
                      " X , Y = 4294967295 , -4294967295"}),
+    tq::test::CaseName());
+// clang-format on
+
+// ---- Whether a raise would change anything ---------------------------------------------------
+
+// A stack of windows above ours, read one at a time as the shell reads the z-order; it counts what was
+// asked of it, each question a round trip to the window system.
+class TMadeUpStack final : public TStackReader {
+public:
+    TMadeUpStack(std::vector<TWindowAbove> Above, bool OwnCloaked) : FAbove(std::move(Above)), FOwn(OwnCloaked) {}
+    TWindowAbove NextAbove() override {
+        if (Reads == FAbove.size()) {
+            ADD_FAILURE() << "read past the end of the stack";
+            return TWindowAbove::Top;
+        }
+        return FAbove[Reads++];
+    }
+    bool OwnCloaked() override {
+        ++OwnReads;
+        return FOwn;
+    }
+    size_t Reads = 0;
+    int OwnReads = 0;
+
+private:
+    std::vector<TWindowAbove> FAbove;
+    bool FOwn;
+};
+
+using enum TWindowAbove;
+
+struct TStackCase {
+    const char* Name;
+    bool OursShown, OursTopMost, OursCloaked;
+    std::vector<TWindowAbove> Above;  // the nearest first
+    bool Stands;
+    size_t Reads;  // windows read
+    int OwnReads;  // whether ours was asked about its own cloak
+};
+
+class StandsWhereRaisedTest : public ::testing::TestWithParam<TStackCase> {};
+
+TEST_P(StandsWhereRaisedTest, Decides) {
+    const auto& C = GetParam();
+    TMadeUpStack Stack(C.Above, C.OursCloaked);
+    EXPECT_EQ(StandsWhereRaised(C.OursShown, C.OursTopMost, Stack), C.Stands);
+    EXPECT_EQ(Stack.Reads, C.Reads);
+    EXPECT_EQ(Stack.OwnReads, C.OwnReads);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StandsWhereRaisedTest,
+    ::testing::Values(
+        TStackCase{"OnTop", true, true, false, {Target}, true, 1, 0},
+        TStackCase{"OnlyHiddenAbove", true, true, false, {Hidden, Hidden, Target}, true, 3, 0},
+        TStackCase{"CloakedAbove", true, true, false, {Cloaked, Target}, true, 2, 0},
+        TStackCase{"HiddenAndCloakedAbove", true, true, false, {Cloaked, Hidden, Cloaked, Hidden, Target}, true, 5, 0},
+        TStackCase{"AShownWindowAbove", true, true, false, {Shown, Target}, false, 1, 1},
+        TStackCase{"AShownWindowPastCloakedOnes", true, true, false, {Cloaked, Cloaked, Shown, Hidden, Target},
+                   false, 3, 1},
+        TStackCase{"EightUnseenAbove", true, true, false,
+                   {Hidden, Cloaked, Hidden, Cloaked, Hidden, Cloaked, Hidden, Cloaked, Target}, true, 9, 0},
+        TStackCase{"NineUnseenAbove", true, true, false,
+                   {Hidden, Cloaked, Hidden, Cloaked, Hidden, Cloaked, Hidden, Cloaked, Hidden, Target}, false, 9, 1},
+        TStackCase{"BelowTheOtherLineNoMore", true, true, false, {Hidden, Top}, false, 2, 1},
+        TStackCase{"OursHidden", false, true, false, {Target}, false, 0, 0},
+        TStackCase{"OursOutsideTheBand", true, false, false, {Target}, false, 0, 0},
+        TStackCase{"OursCloakedOnTop", true, true, true, {Target}, true, 1, 0},
+        TStackCase{"OursCloakedBelowAShownWindow", true, true, true, {Shown, Target}, true, 1, 1},
+        TStackCase{"OursCloakedAndHidden", false, true, true, {Target}, false, 0, 0},
+        TStackCase{"OursCloakedOutsideTheBand", true, false, true, {Shown, Target}, false, 0, 0}),
     tq::test::CaseName());
 // clang-format on
 

@@ -19,10 +19,11 @@ namespace tq::test {
 
 class TLinesController : private TTickTargets {
 public:
-    // Magnifier: where the stand-in stands, away from the pointers the callers use.
+    // Magnifier: where the stand-in stands, away from the pointers the callers use. Facts: the made-up
+    // display the lines are built on.
     explicit TLinesController(int Mode, int LineWidth = 1, TColor Color = 255,
-                              TBounds Magnifier = TBounds{1700, 900, 100, 100})
-        : FMode(Mode), FDisplay(TDisplayFacts{}), FLines(FDisplay, Color, LineWidth) {
+                              TBounds Magnifier = TBounds{1700, 900, 100, 100}, const TDisplayFacts& Facts = {})
+        : FMode(Mode), FDisplay(Facts), FLines(FDisplay, Color, LineWidth) {
         FMagnifier.SetBounds(Magnifier.Left, Magnifier.Top, Magnifier.Width, Magnifier.Height);
         FCoordPanel = FMagnifier.Adopt(std::make_unique<forms::TPanel>(&FMagnifier));
         FCoordPanel->SetBounds(0, 0, Magnifier.Width, kCoordHeight);
