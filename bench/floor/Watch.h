@@ -46,8 +46,10 @@ inline double NowMs() {
 // system's winmm.dll) and a plain waitable timer. Under Wine every wait keeps its millisecond anyway.
 class TPreciseWait {
 public:
+    // The calling thread's own: a waitable timer wakes one waiter, so that two threads sharing one
+    // would steal each other's wakes.
     static TPreciseWait& Get() {
-        static TPreciseWait Wait;
+        static thread_local TPreciseWait Wait;
         return Wait;
     }
     TPreciseWait(const TPreciseWait&) = delete;

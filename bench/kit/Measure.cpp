@@ -23,7 +23,8 @@
 //                        SendInput move, and a pen's and a touch's move (InjectSyntheticPointerInput,
 //                        late-bound; skipped where the system has it not or refuses it)
 //   raw-input-elevated   whether raw input still reaches a program of the user's rights while an
-//                        elevated window is in front (skipped when the kit is not elevated)
+//                        elevated window is in front (skipped when the kit is not elevated): its
+//                        reports beside the moves made (a move may come as more than one report)
 //   still-raises         how often the crosshair's lines are raised in a still second (expected 0)
 //   latency, fast-mouse  TQLatency.exe: the lines' lag behind the pointer for each source beside the
 //                        floor programs, and the fast mouse (1,000 moves a second)
@@ -50,6 +51,8 @@
 #undef _WIN32_WINNT
 #define _WIN32_WINNT 0x0A00
 #include <windows.h>
+// The compositor's types only (DWM_TIMING_INFO, packed); its function is late-bound.
+#include <dwmapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -423,31 +426,20 @@ void MeasureMonitors() {
 
 // The compositor's timing (dwmapi.dll, Vista on): its period beside the monitors' rates above.
 void MeasureCompositor() {
-    struct TTiming {  // DWM_TIMING_INFO, as far as it is read here
-        UINT32 cbSize;
-        struct {
-            UINT32 uiNumerator, uiDenominator;
-        } rateRefresh;
-        UINT64 qpcRefreshPeriod;
-        struct {
-            UINT32 uiNumerator, uiDenominator;
-        } rateCompose;
-        BYTE Rest[512];
-    };
-    using TGetTiming = HRESULT(WINAPI*)(HWND, void*);
+    using TGetTiming = HRESULT(WINAPI*)(HWND, DWM_TIMING_INFO*);
     const auto GetTiming = Late<TGetTiming>(L"dwmapi.dll", "DwmGetCompositionTimingInfo");
     if (GetTiming == nullptr) {
         Note(TStatus::Skipped, "compositor", "the system has no DwmGetCompositionTimingInfo");
         return;
     }
-    TTiming T{};
-    // The structure's size as Windows 8.1 and later want it (the full DWM_TIMING_INFO, packed).
-    T.cbSize = 292;
+    DWM_TIMING_INFO T{};
+    T.cbSize = sizeof T;
     const HRESULT R = GetTiming(nullptr, &T);
     if (R != S_OK) {
-        Note(TStatus::Skipped, "compositor",
-             "DwmGetCompositionTimingInfo answered 0x" + std::to_string(static_cast<unsigned long>(R)) +
-                 " (composition off?)");
+        char Text[80];
+        std::snprintf(Text, sizeof Text, "DwmGetCompositionTimingInfo answered 0x%08lX (composition off?)",
+                      static_cast<unsigned long>(R));
+        Note(TStatus::Skipped, "compositor", Text);
         return;
     }
     LARGE_INTEGER F;
@@ -870,7 +862,7 @@ void MeasureRawInputElevated(bool Short) {
         Note(TStatus::Failed, Name, "the kit's second self counted nothing");
         return;
     }
-    Report.Print("TABLE raw-input-elevated arrived %d of %d elevated-in-front %s", atoi(Found + 10), Moves,
+    Report.Print("TABLE raw-input-elevated reports %d moves %d elevated-in-front %s", atoi(Found + 10), Moves,
                  InFront ? "yes" : "no");
     Note(TStatus::Ran, Name);
 }

@@ -78,7 +78,7 @@ cursor-event setcursorpos|ran|^TABLE cursor-event setcursorpos arrived [0-9]+ of
 cursor-event sendinput|ran|^TABLE cursor-event sendinput arrived [0-9]+ of [0-9]+ delay-p50 [0-9.]+$
 cursor-event pen|either|^TABLE cursor-event pen arrived [0-9]+ of [0-9]+ delay-p50 [0-9.]+$
 cursor-event touch|either|^TABLE cursor-event touch arrived [0-9]+ of [0-9]+ delay-p50 [0-9.]+$
-raw-input-elevated|either|^TABLE raw-input-elevated arrived [0-9]+ of [0-9]+ elevated-in-front (yes|no)$
+raw-input-elevated|either|^TABLE raw-input-elevated reports [0-9]+ moves [0-9]+ elevated-in-front (yes|no)$
 still-raises|ran|^TABLE still-raises reorder-events-per-second [0-9.]+ order-changes-per-second [0-9.]+ seconds [0-9]+
 latency|ran|^TABLE latency TQCrossHair setcursorpos p50 [0-9.]+ p99 [0-9.]+$
 fast-mouse|ran|^TABLE latency TQCrossHair fast-mouse stale-p50 [0-9.]+ stale-p99 [0-9.]+ line-moves-per-second [0-9]+ mouse-moves-per-second [0-9]+$
