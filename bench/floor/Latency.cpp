@@ -169,7 +169,7 @@ constexpr std::array<const char*, 3> kMoverNames{"sendinput", "setcursorpos", "x
 struct TSamples {
     std::array<std::vector<double>, 3> Lines;  // by mover
     std::vector<double> Readout;
-    std::vector<double> Stale;     // the fast mouse's readings
+    std::vector<double> Stale;      // the fast mouse's readings
     double LineMovesPerSecond = 0;  // the fast mouse's: the last round's
     double MouseMovesPerSecond = 0;
 };
@@ -563,7 +563,8 @@ int main(int argc, char** argv) {
     for (int Round = 0; Round < Rounds && Ok; ++Round) {
         // Each round in another order, so that no program always follows the same one.
         for (size_t K = 0; K < Programs.size() && Ok; ++K)
-            Ok = RunRound(Programs[(K + static_cast<size_t>(Round)) % Programs.size()], Moves, Point, X, Setter, FastMs);
+            Ok =
+                RunRound(Programs[(K + static_cast<size_t>(Round)) % Programs.size()], Moves, Point, X, Setter, FastMs);
         Point += Moves * static_cast<int>(kMovers.size());
     }
     if (!Ok) return 1;

@@ -365,16 +365,16 @@ void MeasureSystem() {
         if (RegQueryValueExW(Key, L"UBR", nullptr, &Type, reinterpret_cast<BYTE*>(&Revision), &Size) != ERROR_SUCCESS ||
             Type != REG_DWORD)
             Revision = 0;
-        if (RegQueryValueExW(Key, L"DisplayVersion", nullptr, &Type, reinterpret_cast<BYTE*>(Release),
-                             &ReleaseSize) != ERROR_SUCCESS ||
+        if (RegQueryValueExW(Key, L"DisplayVersion", nullptr, &Type, reinterpret_cast<BYTE*>(Release), &ReleaseSize) !=
+                ERROR_SUCCESS ||
             Type != REG_SZ)
             wcscpy(Release, L"-");
         RegCloseKey(Key);
     }
     const bool Wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    Report.Print("TABLE system windows %lu.%lu build %lu update %lu release %s elevated %s wine %s",
-                 V.dwMajorVersion, V.dwMinorVersion, V.dwBuildNumber, Revision, Narrow(Release).c_str(),
-                 Elevated() ? "yes" : "no", Wine ? "yes" : "no");
+    Report.Print("TABLE system windows %lu.%lu build %lu update %lu release %s elevated %s wine %s", V.dwMajorVersion,
+                 V.dwMinorVersion, V.dwBuildNumber, Revision, Narrow(Release).c_str(), Elevated() ? "yes" : "no",
+                 Wine ? "yes" : "no");
     NoteTable(From, "system", "system", "", "no version");
 }
 
@@ -487,8 +487,8 @@ void MeasureTimers(bool Short) {
         std::vector<double> After;
         for (size_t I = 1; I < At.size(); ++I) After.push_back(At[I] - At[I - 1]);
         if (After.empty()) continue;
-        Report.Print("TABLE timer window-%ums after-p50 %.2f after-p99 %.2f late-p50 %.2f late-p99 %.2f fires %zu", Asked,
-                     Percentile(After, 0.5), Percentile(After, 0.99), Percentile(After, 0.5) - Asked,
+        Report.Print("TABLE timer window-%ums after-p50 %.2f after-p99 %.2f late-p50 %.2f late-p99 %.2f fires %zu",
+                     Asked, Percentile(After, 0.5), Percentile(After, 0.99), Percentile(After, 0.5) - Asked,
                      Percentile(After, 0.99) - Asked, After.size());
     }
     DestroyWindow(Wnd);
@@ -514,9 +514,10 @@ void MeasureTimers(bool Short) {
         }
         CloseHandle(Timer);
         if (!After.empty())
-            Report.Print("TABLE timer waitable-1ms %s after-p50 %.2f after-p99 %.2f late-p50 %.2f late-p99 %.2f fires %zu",
-                         Kind, Percentile(After, 0.5), Percentile(After, 0.99), Percentile(After, 0.5) - 1,
-                         Percentile(After, 0.99) - 1, After.size());
+            Report.Print(
+                "TABLE timer waitable-1ms %s after-p50 %.2f after-p99 %.2f late-p50 %.2f late-p99 %.2f fires %zu", Kind,
+                Percentile(After, 0.5), Percentile(After, 0.99), Percentile(After, 0.5) - 1,
+                Percentile(After, 0.99) - 1, After.size());
     }
     NoteTable(From, "timers", "timer", "", "no timer fired");
 }
@@ -593,10 +594,9 @@ void MeasureCapture(bool Short) {
     Class.hbrBackground = Brush;
     Class.lpszClassName = L"TQMeasureLayered";
     RegisterClassW(&Class);
-    const HWND Wnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE |
-                                         WS_EX_TRANSPARENT,
-                                     Class.lpszClassName, L"", WS_POPUP, 200, 200, 121, 81, nullptr, nullptr,
-                                     Class.hInstance, nullptr);
+    const HWND Wnd = CreateWindowExW(
+        WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT, Class.lpszClassName,
+        L"", WS_POPUP, 200, 200, 121, 81, nullptr, nullptr, Class.hInstance, nullptr);
     if (Wnd == nullptr) {
         Note(TStatus::Failed, "capture-layered", "no layered window");
         DeleteObject(Brush);
@@ -639,7 +639,8 @@ void MeasureLocationEvents(bool Short) {
     const HWINEVENTHOOK Hook = SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE, nullptr,
                                                &CountEvent, 0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
     if (Hook == nullptr) {
-        Note(TStatus::Skipped, "location-events", "SetWinEventHook refused (error " + std::to_string(GetLastError()) + ")");
+        Note(TStatus::Skipped, "location-events",
+             "SetWinEventHook refused (error " + std::to_string(GetLastError()) + ")");
         return;
     }
     const double Seconds = Short ? 1 : 10;
@@ -774,8 +775,8 @@ int CountRawInput(DWORD Ms) {
     Class.hInstance = GetModuleHandleW(nullptr);
     Class.lpszClassName = L"TQMeasureRaw";
     RegisterClassW(&Class);
-    const HWND Wnd = CreateWindowExW(WS_EX_TOOLWINDOW, Class.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                     nullptr, Class.hInstance, nullptr);
+    const HWND Wnd = CreateWindowExW(WS_EX_TOOLWINDOW, Class.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                     Class.hInstance, nullptr);
     const RAWINPUTDEVICE Mouse{1, 2, RIDEV_INPUTSINK, Wnd};
     if (Wnd == nullptr || !RegisterRawInputDevices(&Mouse, 1, sizeof Mouse)) return 1;
     std::printf("ready\n");
@@ -832,8 +833,8 @@ void MeasureRawInputElevated(bool Short) {
         Start.hStdError = Write;
         if (!CreateProcessAsUserW(Token, Exe.c_str(), Line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &Start,
                                   &Info))
-            Error = "the kit could not start itself with the user's rights (error " + std::to_string(GetLastError()) +
-                    ")";
+            Error =
+                "the kit could not start itself with the user's rights (error " + std::to_string(GetLastError()) + ")";
         CloseHandle(Write);
     }
     if (Token != nullptr) CloseHandle(Token);
@@ -953,7 +954,8 @@ void MeasureCpu(bool Short) {
             const size_t Index = static_cast<size_t>(&P - Programs);
             SetCursorPos(700, 400);
             TChild Child(P.Exe, P.Args, /*Quiet=*/true, 10000);
-            HANDLE Process = Child.Started() ? OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, Child.Pid()) : nullptr;
+            HANDLE Process =
+                Child.Started() ? OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, Child.Pid()) : nullptr;
             if (Process == nullptr) {
                 Report.Print("CPU %s could not be started", P.Label);
                 Ok = false;
@@ -1015,8 +1017,8 @@ void MeasureCpu(bool Short) {
 
 void MeasureLatency(bool Short) {
     const size_t From = Report.Size();
-    const int Code = RunChild(L"TQLatency.exe", Short ? L"2 1 --fast-ms 300" : L"60 2 --fast-ms 1000",
-                              Short ? 180000 : 900000);
+    const int Code =
+        RunChild(L"TQLatency.exe", Short ? L"2 1 --fast-ms 300" : L"60 2 --fast-ms 1000", Short ? 180000 : 900000);
     const std::string Why = "TQLatency.exe wrote no such row: " + ExitText(Code);
     NoteTable(From, "latency", "latency", " setcursorpos ", Why);
     NoteTable(From, "fast-mouse", "latency", " fast-mouse ", Why);
@@ -1024,8 +1026,8 @@ void MeasureLatency(bool Short) {
 
 void MeasureStalls(bool Short) {
     const size_t From = Report.Size();
-    const int Code = RunChild(L"TQStalls.exe", Short ? L"--starts 1 --keys 2 --rounds 1" : L"",
-                              Short ? 180000 : 900000);
+    const int Code =
+        RunChild(L"TQStalls.exe", Short ? L"--starts 1 --keys 2 --rounds 1" : L"", Short ? 180000 : 900000);
     const std::string Why = "TQStalls.exe wrote no such row: " + ExitText(Code);
     NoteTable(From, "startup", "startup", "", Why);
     NoteTable(From, "mode-change", "mode-change", "", Why);
