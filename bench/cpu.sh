@@ -191,8 +191,8 @@ awk -v rounds="$rounds" -v before="$([ -n "$before_exe" ] && echo "$before_label
         for (i = 1; i <= count; ++i) {
             key = names[i] " fast"
             if (!(key in m)) continue
+            ratio = m[names[i] " moving"] > 0 ? m[key] / m[names[i] " moving"] : 0
             printf "TABLE cpu-fast-mouse %s moving-60 %.2f moving-1000 %.2f ratio %.2f\n",
-                   names[i] == "floor3" ? "floor-notified" : label[names[i]],
-                   m[names[i] " moving"], m[key], m[names[i] " moving"] > 0 ? m[key] / m[names[i] " moving"] : 0
+                   (names[i] == "floor3" ? "floor-notified" : label[names[i]]), m[names[i] " moving"], m[key], ratio
         }
     }' "$results"
