@@ -470,22 +470,30 @@ void MeasureTimers(bool Short) {
         Note(TStatus::Failed, "timers", "no window for the timers");
         return;
     }
+    // Each timer set afresh and killed at its first message, as the pace arms one for a frame's end:
+    // how long after it was set it fires.
     for (const UINT Asked : {1u, 14u}) {
-        const size_t Fires = Short ? 10 : (Asked == 1 ? 200 : 100);
-        std::vector<double> At;
-        SetTimer(Wnd, 1, Asked, nullptr);
-        const double End = NowMs() + 100.0 * static_cast<double>(Fires) + 2000;
-        MSG Msg;
-        while (At.size() < Fires + 1 && NowMs() < End) {
-            if (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (Msg.message == WM_TIMER && Msg.hwnd == Wnd) At.push_back(NowMs());
-                continue;
-            }
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        }
-        KillTimer(Wnd, 1);
+        const int Fires = Short ? 10 : 100;
         std::vector<double> After;
-        for (size_t I = 1; I < At.size(); ++I) After.push_back(At[I] - At[I - 1]);
+        for (int I = 0; I < Fires; ++I) {
+            const double Start = NowMs();
+            SetTimer(Wnd, 1, Asked, nullptr);
+            MSG Msg;
+            bool Fired = false;
+            while (!Fired && NowMs() - Start < 1000) {
+                if (!PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) {
+                    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+                    continue;
+                }
+                if (Msg.message == WM_TIMER && Msg.hwnd == Wnd) {
+                    After.push_back(NowMs() - Start);
+                    Fired = true;
+                } else {
+                    DispatchMessageW(&Msg);
+                }
+            }
+            KillTimer(Wnd, 1);
+        }
         if (After.empty()) continue;
         Report.Print("TABLE timer window-%ums after-p50 %.2f after-p99 %.2f late-p50 %.2f late-p99 %.2f fires %zu",
                      Asked, Percentile(After, 0.5), Percentile(After, 0.99), Percentile(After, 0.5) - Asked,

@@ -6,7 +6,7 @@
 # summary line and 0 failed, and agree with the console's last line; every measurement of the list
 # below must have written its TABLE line or say why it was skipped, and those that Wine can run must
 # have run; bench/summary.sh must read the report; and the figures that no load can bend must hold
-# (the monitor is the session's, a window timer never fires under 10 ms, the fast mouse moved the
+# (the monitor is the session's, a window timer set afresh never fires under 10 ms, the fast mouse moved the
 # lines).
 #
 #   MeasureTest.sh BUILD_DIR
