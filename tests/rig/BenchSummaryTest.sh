@@ -139,16 +139,16 @@ EOF
 # TABLE line, the skips and the last line; no resize, tick or paint section (the kit has none).
 check "kit report" "$kit_report" <<'EOF'
 has|^Summary$
-has|^cpu +still TQCrossHair +kit +program 1\.99$
-has|^cpu +fast TQCrossHair +kit +program 19\.36$
-has|^cpu +moving floor: \+ two line windows +kit +program 10\.91$
-has|^TABLE cpu-fast-mouse TQCrossHair moving-60 6\.44 moving-1000 19\.36 ratio 3\.01$
+has|^cpu +still TQCrossHair +kit +program 3\.96$
+has|^cpu +fast TQCrossHair +kit +program 48\.49$
+has|^cpu +moving floor: \+ two line windows +kit +program 19\.03$
+has|^TABLE cpu-fast-mouse TQCrossHair moving-60 26\.70 moving-1000 48\.49 ratio 1\.82$
 has|^TABLE system windows 6\.1 build 7601 update 0 release - elevated yes wine yes$
 has|^TABLE monitor 1 rect 0 0 1920 1080 dpi 96 scale 1\.00 refresh-hz 0 primary$
-has|^TABLE latency TQCrossHair fast-mouse stale-p50 7\.7 stale-p99 35\.7 
-has|^TABLE esc-hung TQCrossHair gone 62\.6 hotkeys-free 62\.6 ended 5064\.0$
+has|^TABLE latency TQCrossHair fast-mouse stale-p50 9\.6 stale-p99 21\.9 
+has|^TABLE esc-hung TQCrossHair gone 55\.5 hotkeys-free 55\.5 ended 5050\.8$
 has|^skipped: cursor-event pen: the system has no synthetic pointer
-has|^measure: 18 ran, 2 skipped, 0 failed in 50 s$
+has|^measure: 18 ran, 2 skipped, 0 failed in 43 s$
 lacks|^(resize|tick|paint|capture) 
 lacks|^cpu .*round|^(LATENCY|STARTUP|ESC-HUNG) |\(none
 EOF
