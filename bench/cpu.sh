@@ -18,13 +18,18 @@
 # the lines moved at once on each notified move), TQCrossHair (zoom 2,
 # the 240 box, both lines, width 1, cursor on, square zoom) and, when given, the other build of it.
 # Each runs a still phase (the pointer stands) and a moving phase (about 60 moves a second, drawn by
-# one xdotool process, the same path for every program). The pointer stands and moves over a window of
+# one xdotool process, the same path for every program); the notified floor and the builds of the
+# program a fast phase as well (the same path at up to 1,000 moves a second, as a gaming mouse
+# reports: xdotool with a millisecond between its moves, the rate it reached printed). The pointer stands and moves over a window of
 # the benchmark (bench/floor/Backdrop.cpp, the whole monitor, below the programs' top-most windows), as
 # a user's pointer is always over some window: over a spot without a Wine window, Wine would tell the
 # programs of a move only about 100 ms late. One line per measurement, then the medians over the rounds
 # and for each build of the program the line
 #   TABLE cpu-floor <program> idle <ratio> moving <ratio>
-# where a ratio is the program's (program + Wine's server) over the polling floor's (level 2), medians.
+# where a ratio is the program's (program + Wine's server) over the polling floor's (level 2), medians,
+# and for the notified floor and each build of the program
+#   TABLE cpu-fast-mouse <program> moving-60 <%> moving-1000 <%> ratio <fast/moving>
+# (one refresh a frame, whatever the mouse's rate: the ratio should stay within 1.2).
 # The machine may be shared: the programs alternate so that all see the same load.
 set -euo pipefail
 [ -n "${TQ_RIG_ACTIVE:-}" ] || { echo "cpu.sh: runs inside a rig session" >&2; exit 2; }
@@ -48,7 +53,7 @@ stop_backdrop() {
     fi
     backdrop=""
 }
-trap 'stop_backdrop; rm -f "$results"' EXIT
+trap 'stop_backdrop; rm -f "$results" "${fast_moves:-}"' EXIT
 
 # cpu_ns PID: the CPU time in nanoseconds that the threads of the process have used so far (0 once it
 # is gone), from the scheduler's own accounts.
@@ -79,6 +84,12 @@ moves=()
 for ((i = 0; i < seconds * 60; i++)); do
     moves+=(mousemove $((600 + (i % 200))) $((300 + (i % 150))) sleep 0.016)
 done
+# The fast phase's: the same path, a millisecond between the moves, read from a file by one xdotool.
+fast_moves=$(mktemp)
+for ((i = 0; i < seconds * 1000; i++)); do
+    echo "mousemove $((600 + (i % 200))) $((300 + (i % 150)))"
+    echo "sleep 0.001"
+done >"$fast_moves"
 
 # phase NAME PHASE PID: measures the process PID (and the servers) for one phase and records it.
 phase() {
@@ -88,6 +99,9 @@ phase() {
     p0=$(cpu_ns "$pid"); s0=$(cpu_ns "$server"); x0=$(cpu_ns "$xserver"); t0=$(date +%s%N)
     if [ "$what" = moving ]; then
         timeout $((seconds * 3 + 10)) xdotool "${moves[@]}" >/dev/null 2>&1 || true
+    elif [ "$what" = fast ]; then
+        timeout $((seconds * 3 + 10)) xdotool - <"$fast_moves" >/dev/null 2>&1 || true
+        echo "FAST-MOUSE round $round  $name: $((seconds * 1000)) moves in $(( ($(date +%s%N) - t0) / 1000000 )) ms"
     else
         sleep "$seconds"
     fi
@@ -106,7 +120,7 @@ run() {
     case "$name" in
         floor0|floor1|floor2|floor3)
             # The floor ends by itself once both phases are over.
-            wine64 "$floor" "${name#floor}" $((settle + 3 * seconds + 20)) &
+            wine64 "$floor" "${name#floor}" $((settle + 4 * seconds + 20)) &
             pid=$! ;;
         program)
             wine64 "$exe" x 2 1 255 2 1 1 0 0 &
@@ -118,6 +132,7 @@ run() {
     sleep "$settle"
     phase "$name" still "$pid"
     phase "$name" moving "$pid"
+    case "$name" in floor3|program|before) phase "$name" fast "$pid" ;; esac
     if [ "$name" = program ] || [ "$name" = before ]; then
         # Starting the program again switches the running crosshair off.
         timeout 30 wine64 "$exe" >/dev/null 2>&1 || true
@@ -157,10 +172,11 @@ awk -v rounds="$rounds" -v before="$([ -n "$before_exe" ] && echo "$before_label
         label["floor2"] = "floor: + two line windows"; label["floor3"] = "floor: + raw input, lines at once"
         label["program"] = "TQCrossHair"; label["before"] = before
         printf "CPU medians of %d rounds, %% of one core (shared machine: compare within this run only)\n", rounds
-        for (p = 1; p <= 2; ++p) {
-            what = p == 1 ? "still" : "moving"
+        for (p = 1; p <= 3; ++p) {
+            what = p == 1 ? "still" : p == 2 ? "moving" : "fast"
             for (i = 1; i <= count; ++i) {
                 key = names[i] " " what
+                if (!(key in sum)) continue
                 m[key] = median(sum[key])
                 printf "CPU median %-6s %-33s program %5.2f   wineserver %5.2f   together %5.2f   X server %5.2f\n",
                        what, label[names[i]], median(prog[key]), median(ws[key]), m[key], median(xs[key])
@@ -171,5 +187,12 @@ awk -v rounds="$rounds" -v before="$([ -n "$before_exe" ] && echo "$before_label
             idle = m["floor2 still"] > 0 ? m[names[i] " still"] / m["floor2 still"] : 0
             moving = m["floor2 moving"] > 0 ? m[names[i] " moving"] / m["floor2 moving"] : 0
             printf "TABLE cpu-floor %s idle %.2f moving %.2f\n", label[names[i]], idle, moving
+        }
+        for (i = 1; i <= count; ++i) {
+            key = names[i] " fast"
+            if (!(key in m)) continue
+            ratio = m[names[i] " moving"] > 0 ? m[key] / m[names[i] " moving"] : 0
+            printf "TABLE cpu-fast-mouse %s moving-60 %.2f moving-1000 %.2f ratio %.2f\n",
+                   (names[i] == "floor3" ? "floor-notified" : label[names[i]]), m[names[i] " moving"], m[key], ratio
         }
     }' "$results"

@@ -13,9 +13,19 @@
 # the table. A section with nothing to show says so and names its file, so that the table never comes
 # out silently empty. Terminal colour codes are left out.
 #
+# Given a file instead of a folder, it reads the measurement kit's report (measure.cmd of the test
+# bundle, bench/kit/Measure.cpp): the CPU rows from its "CPU" lines (the program's own process, where
+# "kit"), then every TABLE line, then the report's skipped and failed measurements and its last line.
+# The kit measures neither the resize nor the in-process benchmarks, so those sections are left out.
+#
 #   summary.sh OUTPUT_DIR
+#   summary.sh REPORT.txt
 set -euo pipefail
-dir=${1:?the folder of the benchmarks outputs}
+dir=${1:?the folder of the benchmarks outputs, or a report of the measurement kit}
+report=""
+if [ -f "$dir" ]; then
+    report=$dir
+fi
 
 # clean FILE: the file without colour codes or carriage returns (nothing when it is missing).
 clean() { [ -f "$1" ] && sed -e 's/\x1b\[[0-9;]*[A-Za-z]//g' -e 's/\r$//' "$1" || true; }
@@ -26,6 +36,7 @@ echo "Summary"
 row section case where figures
 row ------- ---- ----- -------
 
+if [ -z "$report" ]; then
 # The resize: each case natively and under Wine, the speeds in output megapixels a second.
 resize=$( { clean "$dir/native.txt"; clean "$dir/wine.txt"; } | awk '
     $1 == "TABLE" && ($2 == "native" || $2 == "wine") && $3 != "case" && NF == 9 {
@@ -74,24 +85,32 @@ for s in tick paint; do
     fi
 done
 while IFS='|' read -r s c w f; do [ -n "$s" ] && row "$s" "$c" "$w" "$f"; done <<<"$program"
+fi
 
 # The whole program's CPU use, at rest and moving, in percent of one core.
 # When the measurement went round several times, only its medians (lines "CPU median ...") are shown.
-cpu=$(clean "$dir/cpu.txt" | awk '
+cpu_file=${report:-$dir/cpu.txt}
+cpu=$(clean "$cpu_file" | awk -v where="$([ -n "$report" ] && echo kit || echo wine)" '
     $1 == "CPU" && $0 ~ / program / {
         line = $0; sub(/^CPU +/, "", line)
         if (line ~ /^median /) { sub(/^median +/, "", line); medians = 1 }
         split(line, part, / +program +/)
-        out[++n] = sprintf("cpu|%s|wine|program %s", part[1], part[2]); isMedian[n] = ($2 == "median")
+        out[++n] = sprintf("cpu|%s|%s|program %s", part[1], where, part[2]); isMedian[n] = ($2 == "median")
     }
     END { for (i = 1; i <= n; ++i) if (!medians || isMedian[i]) print out[i] }' | sed -E 's/ +/ /g')
 if [ -n "$cpu" ]; then
     while IFS='|' read -r s c w f; do row "$s" "$c" "$w" "$f"; done <<<"$cpu"
 else
-    row cpu "(none: no CPU lines in cpu.txt)" "" ""
+    row cpu "(none: no CPU lines in $(basename "$cpu_file"))" "" ""
 fi
 
 # Every other table line, as the benchmark wrote it.
+if [ -n "$report" ]; then
+    clean "$report" | awk '$1 == "TABLE"'
+    # What the kit could not measure, and its own last line.
+    clean "$report" | grep -E '^(skipped|failed): |^measure: ' || true
+    exit 0
+fi
 for f in "$dir"/*.txt; do
     [ -f "$f" ] || continue
     clean "$f" | awk '$1 == "TABLE" && !(($2 == "native" || $2 == "wine") && (NF == 9 || $3 == "case"))'

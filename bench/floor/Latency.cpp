@@ -19,9 +19,17 @@
 // window's own thread). Windows sends no raw input for any SetCursorPos: there the cursor's location
 // event tells of it.
 //
-//   TQLatency.exe [MOVES] [ROUNDS] [--x-mover PATH] [LABEL=PROGRAM]...
+// The fast mouse: a thread without windows moves the pointer by SendInput 1,000 times a second for a
+// second (a gaming mouse's report rate), each move to another place, while the benchmark reads the
+// horizontal line every millisecond. At each reading the line is stale by how long before it the
+// pointer left the place the line shows (0 while the pointer is still there): the p50 and p99 of
+// those readings, and how many times a second the line moved; for the notified floor (TQFloor.exe 3)
+// and each build of the crosshair, in turns, once per round.
+//
+//   TQLatency.exe [MOVES] [ROUNDS] [--x-mover PATH] [--fast-ms MS] [LABEL=PROGRAM]...
 //
 //   MOVES     moves per program, round and kind of move (default 60); ROUNDS default 2
+//   MS        how long the fast mouse moves, in ms (default 1000; 0: not at all)
 //   PATH      a pipe that an `xdotool -` reads (bench/latency.sh makes it); without it no X moves
 //   LABEL=PROGRAM   another build of the crosshair, relative to this program's folder
 //                   (TQCrossHair@cffd5ee=before\TQCrossHair.exe); TQCrossHair=TQCrossHair.exe always
@@ -30,7 +38,11 @@
 // are looked for in its own folder. Prints one line per program and kind of move, then
 //   TABLE latency <program> <sendinput|setcursorpos|xdotool> p50 <ms> p99 <ms>
 //   TABLE latency <program> readout p50 <ms> p99 <ms>
-// for each program (the floors' as "floor" and "floor-notified", without a readout).
+//   TABLE latency <program> fast-mouse stale-p50 <ms> stale-p99 <ms> line-moves-per-second <n>
+//         mouse-moves-per-second <n>
+// for each program (the floors' as "floor" and "floor-notified", without a readout; the fast mouse for
+// the notified floor and the crosshair's builds). Every wait of the benchmark keeps its millisecond
+// (TPreciseWait), on Windows too.
 
 #include <windows.h>
 
@@ -157,6 +169,9 @@ constexpr std::array<const char*, 3> kMoverNames{"sendinput", "setcursorpos", "x
 struct TSamples {
     std::array<std::vector<double>, 3> Lines;  // by mover
     std::vector<double> Readout;
+    std::vector<double> Stale;      // the fast mouse's readings
+    double LineMovesPerSecond = 0;  // the fast mouse's: the last round's
+    double MouseMovesPerSecond = 0;
 };
 
 // A program measured: the floor at one level, or a build of the crosshair.
@@ -165,15 +180,16 @@ struct TProgram {
     std::wstring Exe;
     bool Floor = false;
     std::wstring Args;
+    bool FastMouse = false;  // moved by the fast mouse as well
     TSamples Samples;
 };
 
-TProgram FloorProgram(const char* Label, const wchar_t* Level) {
-    return TProgram{Label, L"TQFloor.exe", true, Level, {}};
+TProgram FloorProgram(const char* Label, const wchar_t* Level, bool FastMouse) {
+    return TProgram{Label, L"TQFloor.exe", true, Level, FastMouse, {}};
 }
 
 TProgram CrossHairProgram(const std::string& Label, const std::wstring& Exe) {
-    return TProgram{Label, Exe, false, kCrossHairArgs, {}};
+    return TProgram{Label, Exe, false, kCrossHairArgs, true, {}};
 }
 
 // The benchmark's own window under every move: the whole primary monitor, below the top-most windows
@@ -204,7 +220,7 @@ HWND MakeBackdrop() {
 void Pump(DWORD Ms) {
     MSG Msg;
     while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, Ms, QS_ALLINPUT);
+    TPreciseWait::Get().Wait(Ms, true);
     while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
 }
 
@@ -286,16 +302,116 @@ private:
     std::atomic<bool> FQuit{false};
 };
 
-// A move by SendInput in absolute coordinates of the primary monitor: the coordinate that the system's
-// scaling (x * width / 65536) brings back to the pixel.
-void SendMove(POINT P) {
-    const LONG Width = GetSystemMetrics(SM_CXSCREEN), Height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT In{};
-    In.type = INPUT_MOUSE;
-    In.mi.dx = static_cast<LONG>((static_cast<LONGLONG>(P.x) * 65536 + Width - 1) / Width);
-    In.mi.dy = static_cast<LONG>((static_cast<LONGLONG>(P.y) * 65536 + Height - 1) / Height);
-    In.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &In, sizeof In);
+// The fast mouse: moves by SendInput from a thread of its own that owns no window, one a millisecond
+// (TPreciseWait; each wake moves to the point of the millisecond it is in, so that a late wake skips
+// points rather than falling behind). The I-th point's y differs from the points around it for a
+// whole sweep, so that the horizontal line's place tells which move it shows.
+class TFastMouse {
+public:
+    TFastMouse(POINT Top, LONG Height, double Ms)
+        : FTop(Top), FHeight(std::max<LONG>(Height, 50)), FCount(static_cast<int>(Ms)), FSentAt(FCount + 1, 0) {}
+    TFastMouse(const TFastMouse&) = delete;
+    TFastMouse& operator=(const TFastMouse&) = delete;
+    ~TFastMouse() { Join(); }
+
+    // The I-th point: down and up the sweep of FHeight rows, x moving along.
+    POINT Point(int I) const {
+        const LONG Phase = I % (2 * FHeight);
+        const LONG Y = Phase < FHeight ? Phase : 2 * FHeight - 1 - Phase;
+        return POINT{FTop.x + (I * 7) % 400, FTop.y + Y};
+    }
+
+    bool Start() {
+        FThread = CreateThread(nullptr, 0, &TFastMouse::Run, this, 0, nullptr);
+        return FThread != nullptr;
+    }
+    void Join() {
+        if (FThread == nullptr) return;
+        WaitForSingleObject(FThread, 10000);
+        CloseHandle(FThread);
+        FThread = nullptr;
+    }
+    bool Running() const { return FThread != nullptr && WaitForSingleObject(FThread, 0) == WAIT_TIMEOUT; }
+
+    // How many of the points were moved to so far (each one's time is set before it counts), and the
+    // index of the last; the time of a point that was skipped is that of the next one moved to.
+    int Sent() const { return FSent.load(std::memory_order_acquire); }
+    int Last() const { return FLast.load(std::memory_order_acquire); }
+    double SentAt(int I) const { return FSentAt[static_cast<size_t>(I)]; }
+    int Count() const { return FCount; }
+    double Began() const { return FSentAt[0]; }
+    double Ended() const { return FEnded; }
+
+    // How stale a line at row Y is at time Now: 0 when the last point moved to has that row, else how
+    // long ago the pointer left the last point with it; -1 when no point moved to so far has it.
+    double StaleAt(LONG Y, double Now) const {
+        const int Last = this->Last();
+        if (Last < 0) return -1;
+        for (int I = Last; I >= 0 && I > Last - 4 * FHeight; --I)
+            if (Point(I).y == Y) return I == Last ? 0 : Now - SentAt(I + 1);
+        return -1;
+    }
+
+private:
+    static DWORD WINAPI Run(LPVOID Data) {
+        auto* Self = static_cast<TFastMouse*>(Data);
+        const double Start = NowMs();
+        int Previous = -1;
+        for (;;) {
+            const int Due = static_cast<int>(NowMs() - Start);
+            if (Due >= Self->FCount) break;
+            if (Due > Previous) {
+                const double At = NowMs();
+                for (int I = Previous + 1; I <= Due; ++I) Self->FSentAt[static_cast<size_t>(I)] = At;
+                SendMove(Self->Point(Due));
+                Self->FLast.store(Due, std::memory_order_release);
+                Self->FSent.fetch_add(1, std::memory_order_acq_rel);
+                Previous = Due;
+            }
+            PreciseSleep(0.5);
+        }
+        Self->FSentAt[static_cast<size_t>(Self->FCount)] = NowMs();
+        Self->FEnded = NowMs();
+        return 0;
+    }
+
+    POINT FTop;
+    LONG FHeight;
+    int FCount;
+    std::vector<double> FSentAt;  // written by the mover before FLast names the point
+    std::atomic<int> FSent{0};
+    std::atomic<int> FLast{-1};
+    double FEnded = 0;
+    HANDLE FThread = nullptr;
+};
+
+// One second (Ms) of the fast mouse over the program's lines: the horizontal line read every
+// millisecond while the mouse moves.
+void MeasureFastMouse(const TTarget& T, double Ms, TSamples& Out) {
+    const LONG Top = 100;
+    const LONG Height = std::min<LONG>(900, GetSystemMetrics(SM_CYSCREEN) - 2 * Top);
+    TFastMouse Mouse(POINT{300, Top}, Height, Ms);
+    // The lines at the first point before the mouse starts.
+    SendMove(Mouse.Point(0));
+    Wait(200);
+    if (!Mouse.Start()) return;
+    LONG Shown = WindowRect(T.Horz).top;
+    int LineMoves = 0;
+    while (Mouse.Running()) {
+        const LONG Y = WindowRect(T.Horz).top;
+        const double Now = NowMs();
+        if (Y != Shown) {
+            ++LineMoves;
+            Shown = Y;
+        }
+        const double Stale = Mouse.StaleAt(Y, Now);
+        if (Stale >= 0) Out.Stale.push_back(Stale);
+        Pump(1);
+    }
+    Mouse.Join();
+    const double Seconds = std::max(1.0, Mouse.Ended() - Mouse.Began()) / 1000;
+    Out.LineMovesPerSecond = LineMoves / Seconds;
+    Out.MouseMovesPerSecond = Mouse.Sent() / Seconds;
 }
 
 // The I-th point of the walk: both coordinates change at every move, and the walk stays in the top
@@ -343,11 +459,12 @@ void Measure(const TTarget& T, int Moves, int FirstPoint, TXMover& X, TCursorSet
 }
 
 // One round of one program: started, measured, ended. False when it did not show its lines.
-bool RunRound(TProgram& Program, int Moves, int FirstPoint, TXMover& X, TCursorSetter& Setter) {
+bool RunRound(TProgram& Program, int Moves, int FirstPoint, TXMover& X, TCursorSetter& Setter, double FastMs) {
     TChild Child(Program.Exe, Program.Args);
     TTarget T;
     const bool Shown = Child.Started() && FindTarget(Child, !Program.Floor, T);
     if (Shown) Measure(T, Moves, FirstPoint, X, Setter, Program.Samples);
+    if (Shown && Program.FastMouse && FastMs > 0) MeasureFastMouse(T, FastMs, Program.Samples);
     if (Program.Floor) {
         QuitFloor(Child.Pid());
     } else {
@@ -370,6 +487,13 @@ void Report(const TProgram& Program) {
         std::printf("LATENCY %-20s %-12s readout p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms\n",
                     Program.Label.c_str(), "all", Percentile(R, 0.5), Percentile(R, 0.9), Percentile(R, 0.99),
                     Percentile(R, 1.0));
+    const std::vector<double>& S = Program.Samples.Stale;
+    if (!S.empty())
+        std::printf(
+            "LATENCY %-20s %-12s stale   p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms  (%zu readings; "
+            "the line moved %.0f times a second, the mouse %.0f)\n",
+            Program.Label.c_str(), "fast-mouse", Percentile(S, 0.5), Percentile(S, 0.9), Percentile(S, 0.99),
+            Percentile(S, 1.0), S.size(), Program.Samples.LineMovesPerSecond, Program.Samples.MouseMovesPerSecond);
 }
 
 void Table(const TProgram& Program) {
@@ -383,6 +507,13 @@ void Table(const TProgram& Program) {
     if (!R.empty())
         std::printf("TABLE latency %s readout p50 %.1f p99 %.1f\n", Program.Label.c_str(), Percentile(R, 0.5),
                     Percentile(R, 0.99));
+    const std::vector<double>& S = Program.Samples.Stale;
+    if (!S.empty())
+        std::printf(
+            "TABLE latency %s fast-mouse stale-p50 %.1f stale-p99 %.1f line-moves-per-second %.0f "
+            "mouse-moves-per-second %.0f\n",
+            Program.Label.c_str(), Percentile(S, 0.5), Percentile(S, 0.99), Program.Samples.LineMovesPerSecond,
+            Program.Samples.MouseMovesPerSecond);
 }
 
 }  // namespace
@@ -391,14 +522,17 @@ int main(int argc, char** argv) {
     std::vector<int> Numbers;
     std::string XPipe;
     std::vector<TProgram> Programs;
-    Programs.push_back(FloorProgram("floor", L"2"));
-    Programs.push_back(FloorProgram("floor-notified", L"3"));
+    double FastMs = 1000;
+    Programs.push_back(FloorProgram("floor", L"2", false));
+    Programs.push_back(FloorProgram("floor-notified", L"3", true));
     Programs.push_back(CrossHairProgram("TQCrossHair", L"TQCrossHair.exe"));
     for (int I = 1; I < argc; ++I) {
         const std::string Arg = argv[I];
         const size_t Equals = Arg.find('=');
         if (Arg == "--x-mover" && I + 1 < argc) {
             XPipe = argv[++I];
+        } else if (Arg == "--fast-ms" && I + 1 < argc) {
+            FastMs = std::max(0, atoi(argv[++I]));
         } else if (Equals != std::string::npos) {
             const std::string Exe = Arg.substr(Equals + 1);
             Programs.push_back(CrossHairProgram(Arg.substr(0, Equals), std::wstring(Exe.begin(), Exe.end())));
@@ -406,7 +540,7 @@ int main(int argc, char** argv) {
             Numbers.push_back(atoi(argv[I]));
         }
     }
-    const int Moves = Numbers.size() > 0 ? std::max(10, Numbers[0]) : 60;
+    const int Moves = Numbers.size() > 0 ? std::max(1, Numbers[0]) : 60;
     const int Rounds = Numbers.size() > 1 ? std::max(1, Numbers[1]) : 2;
     TXMover X(XPipe);
     TCursorSetter Setter;
@@ -429,10 +563,12 @@ int main(int argc, char** argv) {
     for (int Round = 0; Round < Rounds && Ok; ++Round) {
         // Each round in another order, so that no program always follows the same one.
         for (size_t K = 0; K < Programs.size() && Ok; ++K)
-            Ok = RunRound(Programs[(K + static_cast<size_t>(Round)) % Programs.size()], Moves, Point, X, Setter);
+            Ok =
+                RunRound(Programs[(K + static_cast<size_t>(Round)) % Programs.size()], Moves, Point, X, Setter, FastMs);
         Point += Moves * static_cast<int>(kMovers.size());
     }
     if (!Ok) return 1;
+    std::printf("LATENCY waits: %s\n", TPreciseWait::Get().Kind());
     for (const TProgram& Program : Programs) Report(Program);
     for (const TProgram& Program : Programs) Table(Program);
     std::fflush(stdout);

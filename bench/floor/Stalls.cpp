@@ -11,8 +11,12 @@
 //                 Esc: until no window of the crosshair shows on the screen, until another program can
 //                 register Esc, and until the process has ended; the medians of a few rounds.
 //
-//   TQStalls.exe [startup] [mode-change] [esc-hung] [LABEL=PROGRAM]...      (no section: all three)
+//   TQStalls.exe [startup] [mode-change] [esc-hung] [--starts N] [--keys N] [--rounds N] [LABEL=PROGRAM]...
+//                                                                            (no section: all three)
 //
+//   --starts N, --keys N, --rounds N   the starts of each program (default 7), the mode keys of each build
+//                   (default 40) and the Esc rounds (default 3); the measurement kit's short mode takes
+//                   fewer
 //   LABEL=PROGRAM   another build of the crosshair, relative to this program's folder
 //                   (TQCrossHair@cffd5ee=before\TQCrossHair.exe), measured in turns with this one
 //                   (TQCrossHair=TQCrossHair.exe always): the starts, the keys and the rounds alternate
@@ -62,7 +66,7 @@ double MsUntil(double From, double Ms, F Holds) {
     for (;;) {
         if (Holds()) return NowMs() - From;
         if (NowMs() - From > Ms) return -1;
-        Sleep(1);
+        PreciseSleep(1);
     }
 }
 
@@ -102,11 +106,17 @@ double OneStart(const wchar_t* Program, const wchar_t* Args, bool CrossHair) {
     return Ms;
 }
 
-bool Startup(const std::vector<TBuild>& Builds) {
-    constexpr int kStarts = 7;
+// How many of each: the starts, the mode keys, the Esc rounds (--starts, --keys, --rounds).
+struct TCounts {
+    int Starts = 7;
+    int Keys = 40;
+    int Rounds = 3;
+};
+
+bool Startup(const std::vector<TBuild>& Builds, int Starts) {
     std::vector<std::vector<double>> CrossHair(Builds.size());
     std::vector<double> Bare;
-    for (int I = 0; I < kStarts; ++I) {
+    for (int I = 0; I < Starts; ++I) {
         const double B = OneStart(L"TQBare.exe", L"", false);
         if (B < 0) {
             std::fprintf(stderr, "startup: TQBare did not show its lines and box in time\n");
@@ -158,7 +168,7 @@ void Follow(const TChild& Child, HWND Horz, int Count, bool WithKeys, std::vecto
     srand(4711);
     for (int I = 0; I < Count; ++I) {
         // The last change and move settle, and the key comes at a different time within the tick.
-        Sleep(80 + rand() % 10);
+        PreciseSleep(80 + rand() % 10);
         const POINT P = WalkPoint(I + 1);
         const bool ToStrip = I % 2 == 0;  // Ctrl+Shift+H: mode 0, the strip; Ctrl+Shift+B: mode 2, the box
         const double Start = NowMs();
@@ -202,16 +212,15 @@ bool KeysOf(const TBuild& Build, int Count, std::vector<double>& Still, std::vec
     return true;
 }
 
-bool ModeChange(const std::vector<TBuild>& Builds) {
+bool ModeChange(const std::vector<TBuild>& Builds, int Keys) {
     // Each build's keys in two halves, the builds in turns, so that all see the same load.
-    constexpr int kKeys = 40;
     std::vector<std::vector<double>> Still(Builds.size()), Moves(Builds.size());
     std::vector<int> NotTaken(Builds.size(), 0);
     std::vector<double> Floor;
     int FloorNotTaken = 0;
     for (int Half = 0; Half < 2; ++Half) {
         for (size_t K = 0; K < Builds.size(); ++K)
-            if (!KeysOf(Builds[K], kKeys / 2, Still[K], Moves[K], NotTaken[K])) return false;
+            if (!KeysOf(Builds[K], Keys / 2, Still[K], Moves[K], NotTaken[K])) return false;
     }
     {
         TChild Child(L"TQFloor.exe", L"2");
@@ -222,7 +231,7 @@ bool ModeChange(const std::vector<TBuild>& Builds) {
             return false;
         }
         Sleep(500);
-        Follow(Child, V.Horz, kKeys, false, Floor, FloorNotTaken);
+        Follow(Child, V.Horz, Keys, false, Floor, FloorNotTaken);
         QuitFloor(Child.Pid());
     }
     bool AllTaken = true;
@@ -256,13 +265,12 @@ bool EscFree(HWND Probe) {
     return true;
 }
 
-bool EscHung(const std::vector<TBuild>& Builds) {
-    constexpr int kRounds = 3;
+bool EscHung(const std::vector<TBuild>& Builds, int Rounds) {
     constexpr double kBound = 20000;
     const HWND Probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     std::vector<std::vector<double>> Gone(Builds.size()), Free(Builds.size()), Ended(Builds.size());
     bool Ok = Probe != nullptr;
-    for (int Turn = 0; Turn < kRounds * static_cast<int>(Builds.size()) && Ok; ++Turn) {
+    for (int Turn = 0; Turn < Rounds * static_cast<int>(Builds.size()) && Ok; ++Turn) {
         const int Round = Turn / static_cast<int>(Builds.size());
         const size_t K = static_cast<size_t>(Turn) % Builds.size();
         THost Host(L"--hang-after 0 --hang-for 60");
@@ -283,7 +291,7 @@ bool EscHung(const std::vector<TBuild>& Builds) {
             if (GoneAt < 0 && !ShowsAnything(Child.Pid())) GoneAt = Now;
             if (FreeAt < 0 && EscFree(Probe)) FreeAt = Now;
             if (EndedAt < 0 && Child.Ended()) EndedAt = Now;
-            Sleep(1);
+            PreciseSleep(1);
         }
         if (GoneAt < 0 || FreeAt < 0 || EndedAt < 0) {
             std::fprintf(stderr, "esc-hung: the crosshair did not end within %.0f ms\n", kBound);
@@ -311,10 +319,16 @@ bool EscHung(const std::vector<TBuild>& Builds) {
 int main(int argc, char** argv) {
     std::vector<TBuild> Builds{TBuild{"TQCrossHair", L"TQCrossHair.exe"}};
     std::vector<std::string> Sections;
+    TCounts Counts;
     for (int I = 1; I < argc; ++I) {
         const std::string Arg = argv[I];
         const size_t Equals = Arg.find('=');
-        if (Equals == std::string::npos) {
+        if (Arg.rfind("--", 0) == 0 && I + 1 < argc) {
+            const int N = std::max(1, atoi(argv[++I]));
+            if (Arg == "--starts") Counts.Starts = N;
+            if (Arg == "--keys") Counts.Keys = std::max(2, N / 2 * 2);  // two halves
+            if (Arg == "--rounds") Counts.Rounds = N;
+        } else if (Equals == std::string::npos) {
             Sections.push_back(Arg);
         } else {
             const std::string Exe = Arg.substr(Equals + 1);
@@ -325,8 +339,8 @@ int main(int argc, char** argv) {
         return Sections.empty() || std::find(Sections.begin(), Sections.end(), Name) != Sections.end();
     };
     bool Ok = true;
-    if (Wanted("startup")) Ok = Startup(Builds) && Ok;
-    if (Wanted("mode-change")) Ok = ModeChange(Builds) && Ok;
-    if (Wanted("esc-hung")) Ok = EscHung(Builds) && Ok;
+    if (Wanted("startup")) Ok = Startup(Builds, Counts.Starts) && Ok;
+    if (Wanted("mode-change")) Ok = ModeChange(Builds, Counts.Keys) && Ok;
+    if (Wanted("esc-hung")) Ok = EscHung(Builds, Counts.Rounds) && Ok;
     return Ok ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// What the benchmarks that watch a program from another process share (TQLatency, TQStalls): the
-// programs they start from their own folder, a clock in milliseconds, the windows of a process as the
-// screen shows them, the keys pressed as the keyboard would, and the percentiles. Plain Win32.
+// What the benchmarks that watch a program from another process share (TQLatency, TQStalls, the
+// measurement kit's TQMeasure): the programs they start from their own folder, a clock in
+// milliseconds and a wait that keeps it, the windows of a process as the screen shows them, the
+// pointer moved and the keys pressed as the mouse and the keyboard would, and the percentiles. Plain
+// Win32.
 
 #include <windows.h>
 
@@ -35,6 +37,77 @@ inline double NowMs() {
     QueryPerformanceCounter(&C);
     return MsOf(C.QuadPart);
 }
+
+// A wait that keeps its millisecond on Windows as well: there Sleep(1) and a 1 ms time-out of a wait
+// last until the next clock tick (15.625 ms by default), which would make every figure of a benchmark
+// that polls a multiple of the tick. A high-resolution waitable timer where the system has one
+// (CreateWaitableTimerExW with CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, Windows 10 1803 on); before
+// that this process's own timer resolution raised to 1 ms (timeBeginPeriod, late-bound from the
+// system's winmm.dll) and a plain waitable timer. Under Wine every wait keeps its millisecond anyway.
+class TPreciseWait {
+public:
+    // The calling thread's own: a waitable timer wakes one waiter, so that two threads sharing one
+    // would steal each other's wakes.
+    static TPreciseWait& Get() {
+        static thread_local TPreciseWait Wait;
+        return Wait;
+    }
+    TPreciseWait(const TPreciseWait&) = delete;
+    TPreciseWait& operator=(const TPreciseWait&) = delete;
+
+    // How the waits are made, for the benchmarks' output.
+    const char* Kind() const { return FKind; }
+
+    // Waits Ms milliseconds; with Messages it returns early when a message arrives for the thread.
+    void Wait(double Ms, bool Messages) {
+        if (FTimer == nullptr) {
+            if (Messages) {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(Ms + 0.5), QS_ALLINPUT);
+            } else {
+                Sleep(static_cast<DWORD>(Ms + 0.5));
+            }
+            return;
+        }
+        LARGE_INTEGER Due;
+        Due.QuadPart = -static_cast<LONGLONG>(Ms * 10000);  // relative, in 100 ns
+        if (!SetWaitableTimer(FTimer, &Due, 0, nullptr, nullptr, FALSE)) return;
+        MsgWaitForMultipleObjects(1, &FTimer, FALSE, static_cast<DWORD>(Ms) + 100, Messages ? QS_ALLINPUT : 0);
+    }
+
+private:
+    static constexpr DWORD kHighResolution = 0x2;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+
+    TPreciseWait() {
+        using TCreate = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD);
+        const auto Create = reinterpret_cast<TCreate>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateWaitableTimerExW")));
+        if (Create != nullptr) FTimer = Create(nullptr, nullptr, kHighResolution, TIMER_ALL_ACCESS);
+        if (FTimer != nullptr) {
+            FKind = "high-resolution waitable timer";
+            return;
+        }
+        wchar_t Path[MAX_PATH];
+        const UINT N = GetSystemDirectoryW(Path, MAX_PATH);
+        const std::wstring Winmm = std::wstring(Path, N) + L"\\winmm.dll";
+        if (const HMODULE Module = LoadLibraryW(Winmm.c_str()); Module != nullptr) {
+            using TPeriod = UINT(WINAPI*)(UINT);
+            const auto Begin =
+                reinterpret_cast<TPeriod>(reinterpret_cast<void*>(GetProcAddress(Module, "timeBeginPeriod")));
+            if (Begin != nullptr && Begin(1) == 0) FKind = "waitable timer, timer resolution 1 ms";
+        }
+        FTimer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+        if (FTimer == nullptr) FKind = "Sleep";
+    }
+    ~TPreciseWait() {
+        if (FTimer != nullptr) CloseHandle(FTimer);
+    }
+
+    HANDLE FTimer = nullptr;
+    const char* FKind = "waitable timer at the system's resolution";
+};
+
+// Sleeps Ms milliseconds, to the millisecond where the system allows it.
+inline void PreciseSleep(double Ms) { TPreciseWait::Get().Wait(Ms, false); }
 
 // A process the benchmark started from its own folder (the test support's child process): ended by
 // its handle when it goes, after GraceMs for it to end by itself. With Quiet its standard output and
@@ -98,6 +171,18 @@ inline bool ShowsAnything(DWORD Pid) {
         if (IntersectRect(&Common, &R, &Screen)) return true;
     }
     return false;
+}
+
+// A move by SendInput in absolute coordinates of the primary monitor: the coordinate that the system's
+// scaling (x * width / 65536) brings back to the pixel.
+inline void SendMove(POINT P) {
+    const LONG Width = GetSystemMetrics(SM_CXSCREEN), Height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT In{};
+    In.type = INPUT_MOUSE;
+    In.mi.dx = static_cast<LONG>((static_cast<LONGLONG>(P.x) * 65536 + Width - 1) / Width);
+    In.mi.dy = static_cast<LONG>((static_cast<LONGLONG>(P.y) * 65536 + Height - 1) / Height);
+    In.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &In, sizeof In);
 }
 
 // Sends a text to the running crosshair by WM_COPYDATA, bounded, as another process would.

@@ -4,13 +4,18 @@
 # come through as written, colour codes never reach the table, and a section without input says so
 # instead of printing nothing. And from a run of this program beside another commit's
 # (tests/rig/bench-sample-before/, TQ_BENCH_BEFORE; its CPU use, lag and stalls only): both builds' rows,
-# each named by its build.
+# each named by its build. From a run with the fast mouse (tests/rig/bench-sample-fast/: the CPU at
+# 1,000 moves a second beside 60, the line's staleness under the fast mouse): the fast rows beside the
+# moving ones. And from a report of the measurement kit (a file, tests/rig/measure-report-sample.txt):
+# its CPU rows, its TABLE lines, its skips and its last line, none of the bench's own sections.
 #
-#   BenchSummaryTest.sh SUMMARY_SH SAMPLE_DIR BEFORE_SAMPLE_DIR
+#   BenchSummaryTest.sh SUMMARY_SH SAMPLE_DIR BEFORE_SAMPLE_DIR FAST_SAMPLE_DIR KIT_REPORT
 set -uo pipefail
 summary=$1
 sample=$2
 before_sample=$3
+fast_sample=$4
+kit_report=$5
 failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -116,6 +121,36 @@ has|^TABLE esc-hung TQCrossHair@cffd5ee gone 92\.8 hotkeys-free 98\.2 ended 5073
 has|^tick +\(none: no benchmark rows in wine-program\.txt\)
 lacks|^cpu +.*round
 lacks|^(LATENCY|STARTUP|MODE-CHANGE|ESC-HUNG) 
+EOF
+
+# The fast mouse: the CPU's fast phase beside the moving one, the line's staleness.
+check "fast mouse" "$fast_sample" <<'EOF'
+has|^cpu +moving TQCrossHair +wine +program 2\.28 wineserver 2\.69 together 4\.97 X server 1\.62$
+has|^cpu +fast TQCrossHair +wine +program 11\.53 wineserver 19\.31 together 30\.84 X server 6\.60$
+has|^cpu +fast floor: \+ raw input, lines at once +wine +program 8\.93
+has|^TABLE cpu-fast-mouse TQCrossHair moving-60 4\.97 moving-1000 30\.84 ratio 6\.21$
+has|^TABLE cpu-fast-mouse floor-notified moving-60 21\.81 moving-1000 21\.89 ratio 1\.00$
+has|^TABLE latency TQCrossHair fast-mouse stale-p50 9\.9 stale-p99 79\.8 line-moves-per-second 28 mouse-moves-per-second 200$
+has|^TABLE latency floor-notified fast-mouse stale-p50 20\.5 stale-p99 90\.8 line-moves-per-second 20 mouse-moves-per-second 121$
+lacks|FAST-MOUSE|^cpu .*round
+EOF
+
+# The measurement kit's report, a file: its own CPU rows (the program's process alone, "kit"), every
+# TABLE line, the skips and the last line; no resize, tick or paint section (the kit has none).
+check "kit report" "$kit_report" <<'EOF'
+has|^Summary$
+has|^cpu +still TQCrossHair +kit +program 3\.96$
+has|^cpu +fast TQCrossHair +kit +program 48\.49$
+has|^cpu +moving floor: \+ two line windows +kit +program 19\.03$
+has|^TABLE cpu-fast-mouse TQCrossHair moving-60 26\.70 moving-1000 48\.49 ratio 1\.82$
+has|^TABLE system windows 6\.1 build 7601 update 0 release - elevated yes wine yes$
+has|^TABLE monitor 1 rect 0 0 1920 1080 dpi 96 scale 1\.00 refresh-hz 0 primary$
+has|^TABLE latency TQCrossHair fast-mouse stale-p50 9\.6 stale-p99 21\.9 
+has|^TABLE esc-hung TQCrossHair gone 55\.5 hotkeys-free 55\.5 ended 5050\.8$
+has|^skipped: cursor-event pen: the system has no synthetic pointer
+has|^measure: 18 ran, 2 skipped, 0 failed in 43 s$
+lacks|^(resize|tick|paint|capture) 
+lacks|^cpu .*round|^(LATENCY|STARTUP|ESC-HUNG) |\(none
 EOF
 
 [ $failures = 0 ] && echo "bench summary: all cases passed"

@@ -5,6 +5,8 @@
 # stand-in, the scene, the test programs and whatever they start: runtime-files.txt, written by
 # CMake), stripped, and run-tests.cmd, which runs each test program that a test of the build runs
 # (CTestTestfile.cmake) through TQTestRun.exe. Unpacked anywhere on Windows, run-tests.cmd runs them.
+# Beside it the measurement kit: measure.cmd, its driver TQMeasure.exe and the benchmark programs it
+# runs (kit-files.txt, written by bench/CMakeLists.txt).
 #
 #   test-bundle.sh BUILD_DIR OUT_DIR        prints the zip's path, size and SHA-256
 set -euo pipefail
@@ -17,7 +19,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 
 name=TQCrossHair-$(pack_version "$root")-tests-win64
 files=$build/runtime-files.txt
-[ -f "$files" ] && [ -f "$build/CTestTestfile.cmake" ] ||
+kit_files=$build/kit-files.txt
+[ -f "$files" ] && [ -f "$kit_files" ] && [ -f "$build/CTestTestfile.cmake" ] ||
     { echo "test-bundle: $build is not a configured Windows build with its tests (make build-windows)" >&2; exit 1; }
 
 # The test programs: every Windows program of this build that one of its tests runs, in the order of
@@ -37,7 +40,7 @@ while IFS= read -r file; do
     esac
     mkdir -p "$(dirname "$stage/$name/$relative")"
     pack_strip "$root" "$file" "$stage/$name/$relative"
-done <"$files"
+done < <(cat "$files" "$kit_files")
 
 names=()
 for program in "${programs[@]}"; do
@@ -49,6 +52,7 @@ done
 # A batch file for cmd.exe: Windows line ends.
 sed -e "s|@TQ_TEST_PROGRAMS@|${names[*]}|" -e 's/$/\r/' "$root/tools/testrun/run-tests.cmd" \
     >"$stage/$name/run-tests.cmd"
+sed -e 's/$/\r/' "$root/bench/kit/measure.cmd" >"$stage/$name/measure.cmd"
 
 pack_zip "$root" "$stage" "$name" "$out"
 zip=$out/$name.zip
