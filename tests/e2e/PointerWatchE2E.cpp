@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "forms/Forms.h"
 #include "tests/e2e/E2E.h"
@@ -161,6 +165,92 @@ TEST(PointerWatchE2E, AMoveBySendInputBringsTheLinesBeforeTheNextStillRefresh) {
     // The next refresh of a still pointer was due a rhythm after the last one; the lines stood at the new
     // point before.
     EXPECT_LT(There - R2, Rhythm) << "the lines waited for a tick";
+}
+
+// Takes this thread's messages (its windows') for about Ms milliseconds.
+void PumpFor(DWORD Ms) {
+    const double End = NowMs() + Ms;
+    MSG Msg;
+    while (NowMs() < End) {
+        while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
+        Sleep(1);
+    }
+}
+
+// Whether the test runs under Wine, whose user32 raises no location event of the cursor itself.
+bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+double Percentile(std::vector<double> Values, double Share) {
+    if (Values.empty()) return 0;
+    std::sort(Values.begin(), Values.end());
+    const auto At = static_cast<size_t>(Share * static_cast<double>(Values.size() - 1) + 0.5);
+    return Values[std::min(At, Values.size() - 1)];
+}
+
+// A move that nobody reports but the cursor's location event: SetCursorPos from the thread that owns the
+// window under the pointer (Wine raises no raw input for it), at rest. Told by the event (raised here
+// naming a window, the only way Wine delivers it), the lines come at once; untold, at the resting tick
+// (every 100 ms here, about 109 ms on Windows). The tries alternate, each at another part of the resting
+// tick's period; the medians are compared, and the figures printed.
+TEST(PointerWatchE2E, TheCursorsLocationEventBringsTheLinesToAMoveNothingElseTold) {
+    const TTestWindow Window(TBounds{100, 100, 700, 500}, true);
+    ASSERT_NE(Window.Handle(), nullptr);
+    const TPoint First = tq::test::MoveMouseTo(150, 150);
+    ASSERT_EQ(First, (TPoint{150, 150}));
+    TProcess Program(L"TQCrossHair.exe", L"x 2 1 255 2 1 1 0 0");
+    struct TQuit {
+        TProcess& P;
+        ~TQuit() {
+            if (e2e::SendText("TQQuitNow")) P.WaitForExit(kWait);
+        }
+    } Quit{Program};
+    ASSERT_TRUE(Program.Started() && e2e::WaitForProcessWindow(Program, tq::kCrossHairClassW, kWait, true));
+    TLineWindows Lines;
+    ASSERT_TRUE(WhenHolds(kWait,
+                          [&] {
+                              Lines = LineWindows(Program.Pid());
+                              return LinesAt(Lines, First);
+                          }) > 0)
+        << "the lines never came to the pointer";
+    Sleep(800);  // the probe's verdict, then at rest
+
+    constexpr int kTries = 16;
+    std::vector<double> Told;
+    std::vector<double> Untold;
+    for (int I = 0; I < kTries; ++I) {
+        // At rest again (ten still ticks after the last follow), at another part of the resting period.
+        // The window's messages are taken meanwhile: under Wine a thread learns of the hooks registered
+        // since (the program's) only when it asks for its messages, and raises no event to a hook it
+        // does not know of.
+        PumpFor(300 + (I * 37) % 100);
+        const bool Tell = I % 2 == 0;
+        const TPoint To{170 + 25 * I, 160 + 17 * I};
+        const double Moved = NowMs();
+        ASSERT_TRUE(SetCursorPos(To.X, To.Y));
+        if (Tell) NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, Window.Handle(), OBJID_CURSOR, CHILDID_SELF);
+        const double There = WhenHolds(kWait, [&] { return LinesAt(Lines, To); });
+        ASSERT_GT(There, 0) << "the lines never came to " << To.X << ", " << To.Y << " (try " << I << ")";
+        (Tell ? Told : Untold).push_back(There - Moved);
+    }
+    const auto Show = [](const std::vector<double>& V) {
+        std::string Text;
+        char Figure[16];
+        for (double Ms : V) {
+            std::snprintf(Figure, sizeof Figure, " %.0f", Ms);
+            Text.append(Figure);
+        }
+        return Text;
+    };
+    std::printf("lines after the move, ms: told by the event%s (median %.1f); untold%s (median %.1f)\n",
+                Show(Told).c_str(), Percentile(Told, 0.5), Show(Untold).c_str(), Percentile(Untold, 0.5));
+    // Within a frame or two, long before a resting tick.
+    EXPECT_LE(Percentile(Told, 0.5), 40.0) << "the event did not bring the lines";
+    // Under Wine nothing else tells of such a move: untold, it waits for the resting tick (on Windows the
+    // system raises the event itself, and both are prompt).
+    if (UnderWine()) {
+        EXPECT_GT(Percentile(Untold, 0.5), Percentile(Told, 0.5) + 15.0)
+            << "the untold move came as soon: something else reported it, and the event proved nothing";
+    }
 }
 
 }  // namespace
