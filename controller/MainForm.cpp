@@ -8,6 +8,7 @@
 
 #include "base/ErrorPolicy.h"
 #include "base/Protocol.h"
+#include "controller/Activation.h"
 #include "controller/core/Activation.h"
 #include "controller/core/Settings.h"
 #include "forms/Controls.h"
@@ -40,6 +41,7 @@ TMainForm::~TMainForm() {
     RunningTimer.OnTimer = nullptr;
     FFrameEndWake->OnWake = nullptr;
     if (Application.OnDeactivate) Application.OnDeactivate = nullptr;
+    if (Application.OnActivate) Application.OnActivate = nullptr;
 }
 
 std::unique_ptr<TMainForm> TMainForm::Create(std::vector<std::string> Positions) {
@@ -145,6 +147,7 @@ void TMainForm::FormCreate(void*) {
         FLines->CreateWindows();
         FMagnifier->CreateCaptureBitmaps();
         Application.OnDeactivate = [this](void* Sender) { AppDeactivate(Sender); };
+        Application.OnActivate = [this](void* Sender) { AppActivate(Sender); };
         FUiReady = true;
         UpdateHelpRows();
         // The pointer's moves wake the tracking from now on, where the system tells of them.
@@ -342,14 +345,14 @@ void TMainForm::RefreshBegins() {
     // activation: a refresh looks at the foreground window instead (one question to the window
     // system), and when another program became active the magnifier is lifted above it, as at a loss
     // of the activation, before the lines are raised.
+    // One of ours in the foreground is an activation the program did not ask for, being passed on
+    // (AppActivate): the window the user worked in stays the one seen before.
     const HWND Foreground = GetForegroundWindow();
     if (Foreground == FLastForeground) return;
-    DWORD Process = 0;
-    if (Foreground != nullptr) GetWindowThreadProcessId(Foreground, &Process);
-    const bool Another =
-        AnotherProgramBecameActive(reinterpret_cast<uintptr_t>(FLastForeground),
-                                   reinterpret_cast<uintptr_t>(Foreground), Process == GetCurrentProcessId());
-    FLastForeground = Foreground;
+    const bool Ours = IsOurWindow(Foreground);
+    const bool Another = AnotherProgramBecameActive(reinterpret_cast<uintptr_t>(FLastForeground),
+                                                    reinterpret_cast<uintptr_t>(Foreground), Ours);
+    if (!Ours) FLastForeground = Foreground;
     if (Another) AppDeactivate(&Application);
 }
 
@@ -385,6 +388,8 @@ void TMainForm::AppDeactivate(void*) {
         if (FMagnifier != nullptr) FMagnifier->RaiseAbove();
     });
 }
+
+void TMainForm::AppActivate(void*) { PassActivationOn(FLastForeground, FDisplay.Entries().DwmGetWindowAttribute); }
 
 void TMainForm::FormDestroy(void*) {
     IgnoreFailure([&] {

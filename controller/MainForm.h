@@ -64,6 +64,9 @@ public:
     void FormShow(void* Sender);
     void FormDestroy(void* Sender);
     void AppDeactivate(void* Sender);
+    // A window of ours was activated, which the program never asks for: the activation goes on at once
+    // to the window the user worked in, else to the next window that can take it (controller/Activation.h).
+    void AppActivate(void* Sender);
     void RunningTimerTimer(void* Sender);
 
     // Message handlers.
@@ -187,8 +190,9 @@ private:
     bool FPaused = false;
     bool FUiReady = false;
     TCopyDataFilter FCopyDataFilter = TCopyDataFilter::Closed;
-    // The foreground window at the last refresh: when it changes to another program's, that program
-    // became active.
+    // The foreground window at the last refresh, never one of ours: when it changes to another
+    // program's, that program became active; it is the window the user worked in, which an activation of
+    // ours is passed back to.
     HWND FLastForeground = nullptr;
     // The pace: the timer's rest, the follows, the frame-end wake; and the wake it is set for.
     TPace FPace;

@@ -59,10 +59,12 @@ void TPointerWatch::Note() noexcept {
     FPosted = PostMessageW(FWindow, kPointerMovedMessage, 0, 0) != FALSE;
 }
 
-void CALLBACK TPointerWatch::CursorEvent(HWINEVENTHOOK Hook, DWORD, HWND Window, LONG Object, LONG, DWORD, DWORD) {
-    // The cursor's own object, reported with no window; the other location changes of the desktop are
-    // not ours to follow.
-    if (Object != OBJID_CURSOR || Window != nullptr) return;
+void CALLBACK TPointerWatch::CursorEvent(HWINEVENTHOOK Hook, DWORD, HWND, LONG Object, LONG, DWORD, DWORD) {
+    // The cursor's own object, whatever window the event names (Windows names none; a program that
+    // raises it may name one, and Wine delivers it only then). A wake costs one read of the pointer and
+    // changes nothing when the pointer stood still. The other location changes of the desktop are not
+    // ours to follow.
+    if (Object != OBJID_CURSOR) return;
     if (CursorWatch != nullptr && CursorWatch->FHook == Hook) CursorWatch->Note();
 }
 

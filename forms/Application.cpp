@@ -19,6 +19,9 @@ namespace {
 // Posted to the application window when the application has lost activation; the deactivation event
 // runs from the loop, after every window has seen the activation change.
 constexpr UINT kDeactivateMessage = WM_APP + 0x100;
+// Posted to the application window when a window of ours was activated; the activation event runs from
+// the loop, outside the system's activation of the window.
+constexpr UINT kActivateMessage = WM_APP + 0x102;
 
 }  // namespace
 
@@ -131,6 +134,13 @@ LRESULT TApplication::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
             FDeactivatePosted = false;
             if (OnDeactivate) OnDeactivate(this);
             return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) WindowActivated();
+            return DefWindowProcW(FHandle, Msg, wParam, lParam);
+        case kActivateMessage:
+            FActivatePosted = false;
+            if (OnActivate) OnActivate(this);
+            return 0;
         default:
             return DefWindowProcW(FHandle, Msg, wParam, lParam);
     }
@@ -140,6 +150,12 @@ void TApplication::AppDeactivated() {
     // Every top-level window of the program hears of the change; the event runs once.
     if (FDeactivatePosted || !FHandle) return;
     FDeactivatePosted = PostMessageW(FHandle, kDeactivateMessage, 0, 0) != FALSE;
+}
+
+void TApplication::WindowActivated() {
+    // The event runs once for the windows that hear of one activation.
+    if (FActivatePosted || !FHandle) return;
+    FActivatePosted = PostMessageW(FHandle, kActivateMessage, 0, 0) != FALSE;
 }
 
 void TApplication::HandleException(void* Sender) noexcept {

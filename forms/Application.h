@@ -17,7 +17,7 @@ class TWakeTimer;
 
 // The application object: title, the hidden application window that owns every form and carries the
 // taskbar button while visible, the main form, the message loop and its end, and the application-wide
-// exception and deactivation events.
+// exception, activation and deactivation events.
 class TApplication {
 public:
     TApplication() = default;
@@ -55,6 +55,11 @@ public:
     void HandleException(void* Sender) noexcept;
     std::function<void(void* Sender, std::exception_ptr E)> OnException;
     TNotifyEvent OnDeactivate;
+    // A window of ours (a form or the application window) was activated (WM_ACTIVATE): the event runs
+    // from the loop once every window has seen the activation change, once however many windows
+    // heard of it. Nothing of the layer ever asks for an activation: it is the system's or another
+    // program's doing.
+    TNotifyEvent OnActivate;
 
     // Destroys the application window (at the very end of the process, or between tests).
     void DestroyHandle();
@@ -71,6 +76,7 @@ private:
     // vetoes, WM_ENDSESSION(TRUE) ends the program at once. True when Msg was one of them.
     bool HandleCloseMessage(UINT Msg, WPARAM wParam, LRESULT& Result);
     void AppDeactivated();
+    void WindowActivated();
     void RegisterTimer(TTimer* Timer);
     void UnregisterTimer(TTimer* Timer);
     void RegisterWake(TWakeTimer* Wake);
@@ -85,6 +91,7 @@ private:
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
     bool FDeactivatePosted = false;
+    bool FActivatePosted = false;
     std::vector<TTimer*> FTimers;
     std::vector<TWakeTimer*> FWakes;
 };

@@ -68,6 +68,7 @@ void TForm::SetCaption(const std::wstring& Value) {
 
 LRESULT TForm::HandleMessage(UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (Msg == WM_ACTIVATEAPP && !wParam) Application.AppDeactivated();
+    if (Msg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) Application.WindowActivated();
     return TWinControl::HandleMessage(Msg, wParam, lParam);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,14 +25,15 @@ constexpr DWORD kEnd = 15000;    // bound for a process to end
 constexpr DWORD kWatch = 400;    // how long the foreground is watched: forty ticks, four still refreshes
 
 // A window of another program, as the user's: a plain visible window on a thread of its own that
-// answers its messages (the activation's among them), made foreground with Activate.
+// answers its messages (the activation's among them) and counts the keys typed into it, made
+// foreground with Activate. Shown without activation (ShowNoActivate): it only stands in the z-order.
 class TUserWindow {
 public:
-    explicit TUserWindow(RECT R, bool TopMost = false) {
-        FThread = std::thread([this, R, TopMost] {
+    explicit TUserWindow(RECT R, bool TopMost = false, bool ShowNoActivate = false) {
+        FThread = std::thread([this, R, TopMost, ShowNoActivate] {
             static const ATOM Class = [] {
                 WNDCLASSW Wc{};
-                Wc.lpfnWndProc = DefWindowProcW;
+                Wc.lpfnWndProc = &TUserWindow::Proc;
                 Wc.hInstance = GetModuleHandleW(nullptr);
                 Wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
                 Wc.lpszClassName = L"TQForegroundE2EUser";
@@ -39,14 +41,21 @@ public:
             }();
             (void)Class;
             HWND W = CreateWindowExW(TopMost ? WS_EX_TOPMOST : 0, L"TQForegroundE2EUser", L"user",
-                                     WS_POPUP | WS_VISIBLE, R.left, R.top, R.right - R.left, R.bottom - R.top, nullptr,
-                                     nullptr, GetModuleHandleW(nullptr), nullptr);
+                                     WS_POPUP | (ShowNoActivate ? 0 : WS_VISIBLE), R.left, R.top, R.right - R.left,
+                                     R.bottom - R.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+            if (W != nullptr) {
+                SetWindowLongPtrW(W, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&FKeys));
+                if (ShowNoActivate) ShowWindow(W, SW_SHOWNOACTIVATE);
+            }
             FThreadId = GetCurrentThreadId();
             FWnd = W;
             if (W == nullptr) return;
             MSG Msg;
-            while (GetMessageW(&Msg, nullptr, 0, 0) > 0) DispatchMessageW(&Msg);
-            DestroyWindow(W);
+            while (GetMessageW(&Msg, nullptr, 0, 0) > 0) {
+                TranslateMessage(&Msg);
+                DispatchMessageW(&Msg);
+            }
+            if (IsWindow(W)) DestroyWindow(W);
         });
         WaitUntil(5000, [this] { return FThreadId.load() != 0; });
     }
@@ -58,6 +67,10 @@ public:
     TUserWindow& operator=(const TUserWindow&) = delete;
 
     HWND Handle() const { return FWnd; }
+    // The keys typed into it (WM_KEYDOWN) so far.
+    int Keys() const { return FKeys.load(); }
+    // Closes it as the user would (WM_CLOSE: the window is destroyed by its own thread).
+    void Close() const { PostMessageW(FWnd, WM_CLOSE, 0, 0); }
     // Makes it the foreground window, as a click on it would; true once the system reports it so.
     bool Activate() const {
         return WaitUntil(5000, [this] {
@@ -68,9 +81,18 @@ public:
     }
 
 private:
+    static LRESULT CALLBACK Proc(HWND W, UINT Msg, WPARAM wParam, LPARAM lParam) {
+        if (Msg == WM_KEYDOWN) {
+            if (auto* Keys = reinterpret_cast<std::atomic<int>*>(GetWindowLongPtrW(W, GWLP_USERDATA))) ++*Keys;
+            return 0;
+        }
+        return DefWindowProcW(W, Msg, wParam, lParam);
+    }
+
     std::thread FThread;
     std::atomic<DWORD> FThreadId{0};
     std::atomic<HWND> FWnd{nullptr};
+    std::atomic<int> FKeys{0};
 };
 
 // What keeps this test from playing the user's programs on this desktop: a main monitor too small for
@@ -257,3 +279,151 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForegroundE2ERaise,
                          tq::test::CaseName());
 
 }  // namespace
+
+// Whether W is a window of the process Pid.
+bool OfProcess(HWND W, DWORD Pid) {
+    DWORD Owner = 0;
+    return W != nullptr && GetWindowThreadProcessId(W, &Owner) != 0 && Owner == Pid;
+}
+
+// Polls the foreground every few milliseconds, at most Ms, until it is W: how long it took, and how many
+// looks found a window of the crosshair meanwhile. Ms + 1 when W never became the foreground.
+struct TPassedOn {
+    DWORD Ms = 0;
+    int OursSeen = 0;
+};
+TPassedOn WaitForForeground(HWND W, DWORD Pid, DWORD Ms) {
+    TPassedOn Seen;
+    const DWORD Start = GetTickCount();
+    for (;;) {
+        const HWND Now = GetForegroundWindow();
+        if (Now == W) {
+            Seen.Ms = GetTickCount() - Start;
+            return Seen;
+        }
+        if (OfProcess(Now, Pid)) ++Seen.OursSeen;
+        if (GetTickCount() - Start > Ms) {
+            Seen.Ms = Ms + 1;
+            return Seen;
+        }
+        Sleep(2);
+    }
+}
+
+// Whether no look at the foreground over Ms, every few milliseconds, finds a window of the process Pid.
+testing::AssertionResult NeverOurs(DWORD Pid, DWORD Ms) {
+    const DWORD Start = GetTickCount();
+    while (GetTickCount() - Start < Ms) {
+        if (OfProcess(GetForegroundWindow(), Pid))
+            return testing::AssertionFailure()
+                   << "the crosshair had the foreground again after " << GetTickCount() - Start << " ms";
+        Sleep(5);
+    }
+    return testing::AssertionSuccess();
+}
+
+// Keys typed through SendInput (a plain letter, which no hotkey of the crosshair takes) reach W.
+testing::AssertionResult TypingReaches(const TUserWindow& W) {
+    const int Before = W.Keys();
+    for (int I = 0; I < 3; ++I) tq::test::Press(0, 'Q');
+    if (WaitUntil(5000, [&] { return W.Keys() >= Before + 3; })) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "typed 3 keys, the window got " << W.Keys() - Before;
+}
+
+constexpr DWORD kPassOnBound = 1000;  // bound for an activation of ours to be passed on
+
+// The foreground window is closed, and the system hands the activation to the window next below it,
+// the magnifier (Wine does so even though the magnifier is WS_EX_NOACTIVATE; Windows documents that it
+// never does): the crosshair passes it on at once to the next window that can take it, the user's other
+// window, and typing reaches that window.
+TEST(ForegroundE2EUnasked, ClosingTheForegroundWindowLeavesTheKeyboardWithTheNextWindowOfTheUser) {
+    ASSERT_EQ(FindWindowW(tq::kCrossHairClassW, nullptr), nullptr);
+    if (const std::string Other = OtherThanRoomForTheUser(); !Other.empty()) GTEST_SKIP() << Other;
+    ASSERT_TRUE(e2e::MovePointer(300, 300));
+    // The user's other window, further down: top-most, so that no window of another program of this
+    // desktop stands between it and the crosshair's.
+    TUserWindow Next(RECT{1000, 300, 1300, 500}, true);
+    TProcess P(L"TQCrossHair.exe", L"x 2 1 255 2 1 1 0 0");
+    ASSERT_TRUE(P.Started());
+    ASSERT_TRUE(WaitUntil(kStart, [&] { return VisibleWindows(P.Pid()).Magnifier != nullptr; }));
+    const HWND Magnifier = VisibleWindows(P.Pid()).Magnifier;
+    Sleep(300);  // shown, and the window worked in at the start seen
+
+    // The window the user works in, in front; once the crosshair has lifted its magnifier above it, the
+    // window goes back to the top and the magnifier right below it.
+    TUserWindow Front(RECT{700, 300, 1000, 500}, true);
+    if (!Front.Activate()) {
+        QuitAndExpectExit(P);
+        GTEST_SKIP() << kLocked;
+    }
+    EXPECT_TRUE(WaitUntil(1000, [&] { return AllAbove({Magnifier}, Front.Handle()); }))
+        << "the magnifier was not lifted above the active window";
+    const UINT Keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    ASSERT_TRUE(WaitUntil(2000, [&] {
+        SetWindowPos(Front.Handle(), HWND_TOPMOST, 0, 0, 0, 0, Keep);
+        SetWindowPos(Magnifier, Front.Handle(), 0, 0, 0, 0, Keep);
+        return GetWindow(Front.Handle(), GW_HWNDNEXT) == Magnifier && GetForegroundWindow() == Front.Handle();
+    })) << "the magnifier could not be put right below the active window";
+
+    Front.Close();
+    ASSERT_TRUE(WaitUntil(5000, [&] { return !IsWindow(Front.Handle()); }));
+    const TPassedOn Seen = WaitForForeground(Next.Handle(), P.Pid(), kPassOnBound);
+    std::printf("the user's next window was the foreground %lu ms after the close; %d looks found the crosshair's\n",
+                Seen.Ms, Seen.OursSeen);
+    EXPECT_LE(Seen.Ms, kPassOnBound) << "the next window of the user never became the foreground";
+    EXPECT_FALSE(OfProcess(GetForegroundWindow(), P.Pid())) << "the crosshair kept the keyboard";
+    EXPECT_TRUE(StaysForeground(Next.Handle(), kWatch, "after the close"));
+    EXPECT_TRUE(TypingReaches(Next));
+    QuitAndExpectExit(P);
+}
+
+struct ForcedCase {
+    const char* Name;
+    // Which of the crosshair's windows is activated: 'm' the magnifier, 'l' a line, 'c' the controller.
+    char Which;
+};
+
+class ForegroundE2EForced : public testing::TestWithParam<ForcedCase> {};
+
+// Another program activates a window of the crosshair (here the test, through SetForegroundWindow): the
+// crosshair hands the activation back to the window the user worked in, though another window of the
+// user stands above it in the z-order, and never has it again. Under Wine the X server's report that the
+// window lost the input focus to the crosshair may reach that window's thread after it got the
+// foreground back, and Wine then gives the foreground to the desktop window: whether typing reaches it
+// is not asked here (it is where the foreground window closed, above).
+TEST_P(ForegroundE2EForced, AnActivationOfOursGoesBackToTheWindowTheUserWorkedIn) {
+    ASSERT_EQ(FindWindowW(tq::kCrossHairClassW, nullptr), nullptr);
+    if (const std::string Other = OtherThanRoomForTheUser(); !Other.empty()) GTEST_SKIP() << Other;
+    ASSERT_TRUE(e2e::MovePointer(300, 300));
+    TUserWindow Worked(RECT{700, 300, 1000, 500}, true);
+    if (!Worked.Activate()) GTEST_SKIP() << kLocked;
+    TProcess P(L"TQCrossHair.exe", L"x 2 1 255 2 1 1 0 0");
+    ASSERT_TRUE(P.Started());
+    ASSERT_TRUE(WaitUntil(kStart, [&] { return VisibleWindows(P.Pid()).Lines.size() == 2; }));
+    // Another window of the user, shown on top without taking the foreground: the next window in the
+    // z-order, which an activation that knew nothing of the user's work would go to.
+    TUserWindow Above(RECT{1000, 300, 1300, 500}, true, true);
+    ASSERT_TRUE(WaitUntil(2000, [&] { return IsWindowVisible(Above.Handle()) != FALSE; }));
+    Sleep(300);  // a few still refreshes
+    ASSERT_EQ(GetForegroundWindow(), Worked.Handle());
+
+    const TCrossHairWindows Ours = VisibleWindows(P.Pid());
+    const HWND Target = GetParam().Which == 'm'   ? Ours.Magnifier
+                        : GetParam().Which == 'l' ? Ours.Lines.front()
+                                                  : e2e::FindProcessWindow(P.Pid(), tq::kCrossHairClassW);
+    ASSERT_NE(Target, nullptr);
+    SetForegroundWindow(Target);
+    const TPassedOn Seen = WaitForForeground(Worked.Handle(), P.Pid(), kPassOnBound);
+    std::printf(
+        "the window the user worked in was the foreground again %lu ms later; %d looks found the "
+        "crosshair's\n",
+        Seen.Ms, Seen.OursSeen);
+    EXPECT_LE(Seen.Ms, kPassOnBound) << "the window the user worked in did not get the foreground back";
+    EXPECT_TRUE(NeverOurs(P.Pid(), kWatch));
+    QuitAndExpectExit(P);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ForegroundE2EForced,
+                         testing::Values(ForcedCase{"the magnifier", 'm'}, ForcedCase{"a line", 'l'},
+                                         ForcedCase{"the controller window", 'c'}),
+                         tq::test::CaseName());

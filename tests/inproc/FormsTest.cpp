@@ -270,6 +270,40 @@ TEST(LayeredForms, AShowTakesNoFocusAndThePointerFindsTheWindowBelow) {
     EXPECT_EQ(WindowFromPoint(POINT{130, 121}), Below.Handle());
 }
 
+TEST(Forms, AnActivationOfOurWindowsIsToldOnceFromTheLoop) {
+    int Told = 0;
+    const TNotifyEvent Saved = Application.OnActivate;
+    Application.OnActivate = [&](void* Sender) {
+        EXPECT_EQ(Sender, &Application);
+        ++Told;
+    };
+    {
+        TForm A;
+        A.SetBounds(100, 100, 60, 60);
+        A.Show();
+        TForm B;
+        B.SetBounds(200, 100, 60, 60);
+        B.Show();
+        Pump(20);
+        // A deactivation is not an activation.
+        SendMessageW(A.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+        Pump(20);
+        EXPECT_EQ(Told, 0);
+        // One activation heard by a form and the application window: told once, and not inside the
+        // system's activation but from the loop after it.
+        SendMessageW(A.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+        SendMessageW(Application.Handle(), WM_ACTIVATE, WA_CLICKACTIVE, 0);
+        EXPECT_EQ(Told, 0);
+        Pump(20);
+        EXPECT_EQ(Told, 1);
+        // The system's own activation of a form.
+        SetForegroundWindow(B.Handle());
+        Pump(50);
+        EXPECT_EQ(Told, 2);
+    }
+    Application.OnActivate = Saved;
+}
+
 TEST(Forms, AChildWithoutAParentWindowThrows) {
     TWinControl orphan;
     EXPECT_THROW(orphan.Handle(), EFormsError);
