@@ -168,6 +168,9 @@ void TMainForm::SetMode(int Mode) {
 void TMainForm::Withdraw() noexcept {
     // The timer's ticks and a forced one leave the windows alone from now on, and no move is followed.
     FPointerWatch.Stop();
+    // No frame-end wake any more, and the timer resolution given back.
+    FPace.Stop();
+    CarryOutPace();
     if (FLines != nullptr) FLines->Withdraw();
     FCaptureProbe.HideDash();
     if (FMagnifier != nullptr) IgnoreFailure([&] { FMagnifier->Hide(); });

@@ -222,8 +222,11 @@ TEST(PointerWatchE2E, TheCursorsLocationEventBringsTheLinesToAMoveNothingElseTol
         // The window's messages are taken meanwhile: under Wine a thread learns of the hooks registered
         // since (the program's) only when it asks for its messages, and raises no event to a hook it
         // does not know of.
-        PumpFor(300 + (I * 37) % 100);
+        // An untold try comes more than a second after the one before it: ticks that keep finding moves
+        // nobody told of hold the rest off for a while (a pen is followed at the fast tick), and the try
+        // would then measure the fast tick instead of the rest.
         const bool Tell = I % 2 == 0;
+        PumpFor((Tell ? 300 : 1100) + (I * 37) % 100);
         const TPoint To{170 + 25 * I, 160 + 17 * I};
         const double Moved = NowMs();
         ASSERT_TRUE(SetCursorPos(To.X, To.Y));
