@@ -209,16 +209,17 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ProcessMessages() {
-    RunWakesThatCame();
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             FTerminated = true;
-            break;
+            return;
         }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    // Then the wakes that came meanwhile, as Run takes them.
+    RunWakesThatCame();
 }
 
 void TApplication::Run() {
@@ -236,9 +237,17 @@ void TApplication::Run() {
     }
     MSG msg;
     while (!FTerminated) {
-        // The wakes' timers and the queue together. A wake that came answers first (the lowest index
-        // that is signalled wins over the queue), so that it never waits behind a backlog of messages;
-        // MWMO_INPUTAVAILABLE returns for messages already seen as well.
+        // The queue first, as GetMessage takes it (WM_TIMER when nothing else waits): one call to the
+        // window system a message, as before the wakes. A wake serves the end of a burst of moves,
+        // when the queue has emptied; while moves keep coming, their own stream paces the refreshes.
+        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) break;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+            continue;
+        }
+        // Then the wakes' timers and the queue together, until either comes (MWMO_INPUTAVAILABLE: for
+        // messages already seen as well).
         HANDLE Handles[MAXIMUM_WAIT_OBJECTS - 1];
         DWORD Count = 0;
         for (const TWakeTimer* Wake : FWakes) {
@@ -248,18 +257,13 @@ void TApplication::Run() {
                                                          MWMO_INPUTAVAILABLE);
         if (Answer < WAIT_OBJECT_0 + Count) {
             RunWake(Handles[Answer - WAIT_OBJECT_0]);
-            continue;
-        }
-        if (Answer == WAIT_FAILED) {
+        } else if (Answer == WAIT_FAILED) {
             // Never seen; the plain loop then, without the wakes' precision.
             const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
             if (got == 0 || got == -1) break;
-        } else if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
         }
-        if (msg.message == WM_QUIT) break;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
     }
     FTerminated = true;
 }

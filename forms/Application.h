@@ -36,10 +36,10 @@ public:
     void SetMainForm(TForm* Form);
 
     // Shows the main form (the application window first, then the form's OnShow, then the form's own
-    // window) and dispatches messages until Terminate, running each wake (TWakeTimer) that came before
-    // the messages that wait. Returns at once if already terminated.
+    // window) and dispatches messages until Terminate, running each wake (TWakeTimer) that came once
+    // the queue is empty. Returns at once if already terminated.
     void Run();
-    // Runs the wakes that came and dispatches the waiting messages, and returns (tests and modal waits).
+    // Dispatches the waiting messages, runs the wakes that came, and returns (tests and modal waits).
     void ProcessMessages();
     void Terminate();
     bool Terminated() const { return FTerminated; }

@@ -52,6 +52,9 @@ TWakeTimer::~TWakeTimer() {
 void TWakeTimer::SetAfterUs(int64_t DelayUs) {
     const int64_t Delay = std::max<int64_t>(DelayUs, 0);
     if (FHandle.Get() != nullptr) {
+        // A wake that came for the time set before and was not taken yet is taken back first: the loop
+        // would otherwise take it for this one.
+        if (FArmed) WaitForSingleObject(FHandle.Get(), 0);
         // Relative, in 100-nanosecond units; at least one unit (0 would be an absolute time).
         LARGE_INTEGER Due;
         Due.QuadPart = -std::max<int64_t>(Delay * 10, 1);
@@ -67,8 +70,12 @@ void TWakeTimer::SetAfterUs(int64_t DelayUs) {
 }
 
 void TWakeTimer::Cancel() noexcept {
+    if (FHandle.Get() != nullptr && FArmed) {
+        // Cancelling leaves a timer that came signalled: that wake is taken back here.
+        CancelWaitableTimer(FHandle.Get());
+        WaitForSingleObject(FHandle.Get(), 0);
+    }
     FArmed = false;
-    if (FHandle.Get() != nullptr) CancelWaitableTimer(FHandle.Get());
     try {
         FWindowTimer.SetEnabled(false);
     } catch (...) {

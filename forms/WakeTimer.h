@@ -26,10 +26,10 @@ enum class TWakeClock {
 
 // A one-shot wake of the user-interface thread after a delay, on the most precise clock the system
 // offers (or the one given, for the tests). The message loop (TApplication::Run, ProcessMessages)
-// waits on it beside the messages and runs OnWake, with the wake as Sender, before the messages that
-// wait: WM_TIMER comes only when nothing else is queued, and a wake never waits behind a backlog. A
-// failure in OnWake goes to the application. A wake that came after Cancel, or after it was set anew
-// for later, runs nothing.
+// waits on it beside the messages and runs OnWake, with the wake as Sender, once the queue is empty
+// (after WM_TIMER, as GetMessage would take it): it costs no call to the window system while messages
+// flow. A failure in OnWake goes to the application. A wake that came after Cancel, or after it was set
+// anew for later, runs nothing.
 class TWakeTimer {
 public:
     explicit TWakeTimer(TWakeClock Best = TWakeClock::HighResolution);

@@ -5,6 +5,7 @@
 
 #include "forms/Forms.h"
 #include "forms/Screen.h"
+#include "forms/WakeTimer.h"
 #include "tests/support/Cases.h"
 #include "tests/support/Pump.h"
 
@@ -350,6 +351,49 @@ TEST(Forms, FailuresInWindowProceduresAndTimersGoToTheApplication) {
     }
     Application.OnException = saved;
 }
+
+// A wake on each clock: it comes once, after its delay, with the wake as Sender; one cancelled or set
+// anew comes at the new time only; a failure in its handler goes to the application.
+class FormsWake : public ::testing::TestWithParam<TWakeClock> {};
+
+TEST_P(FormsWake, ComesOnceAndOnlyWhileSet) {
+    TWakeTimer Wake(GetParam());
+    ASSERT_EQ(Wake.Clock(), GetParam()) << "the system offers no such clock";
+    int Woken = 0;
+    Wake.OnWake = [&](void* Sender) {
+        EXPECT_EQ(Sender, &Wake);
+        ++Woken;
+    };
+    Wake.SetAfterUs(2000);
+    EXPECT_TRUE(Wake.Armed());
+    Pump(150);
+    EXPECT_EQ(Woken, 1);
+    EXPECT_FALSE(Wake.Armed());
+
+    Wake.SetAfterUs(1000);
+    Wake.Cancel();
+    Pump(100);
+    EXPECT_EQ(Woken, 1) << "a cancelled wake came";
+
+    Wake.SetAfterUs(0);
+    Wake.SetAfterUs(60000);  // set anew for later before the first came
+    Pump(30);
+    EXPECT_EQ(Woken, 1) << "the wake came at the time it was set for before";
+    Pump(200);
+    EXPECT_EQ(Woken, 2);
+
+    int Handled = 0;
+    auto Saved = Application.OnException;
+    Application.OnException = [&](void*, std::exception_ptr) { ++Handled; };
+    Wake.OnWake = [](void*) { throw EFormsError("wake failed"); };
+    Wake.SetAfterUs(1000);
+    Pump(100);
+    Application.OnException = Saved;
+    EXPECT_EQ(Handled, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, FormsWake,
+                         ::testing::Values(TWakeClock::HighResolution, TWakeClock::Waitable, TWakeClock::WindowTimer));
 
 TEST(Forms, ATimerTicksOnlyWhileEnabled) {
     int ticks = 0;

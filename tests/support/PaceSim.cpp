@@ -66,10 +66,9 @@ public:
                 FQueue.push_back(FReports[NextReport]);
                 FCursorMessageQueued = FSource == TMoveSource::CursorEvent;
             }
-            if (FWakeFireUs <= FNow) {
-                FWakeFireUs = kNever;
-                Wake();
-            } else if (!FQueue.empty()) {
+            // The queue first, WM_TIMER when nothing else waits, then the precise wake (the loop waits
+            // on it only once the queue is empty).
+            if (!FQueue.empty()) {
                 FQueue.pop_front();
                 FCursorMessageQueued = false;
                 Notified();
@@ -80,6 +79,9 @@ public:
             } else if (FTracking.FireAtUs <= FNow) {
                 TimerFired(FTracking);
                 Tick();
+            } else if (FWakeFireUs <= FNow) {
+                FWakeFireUs = kNever;
+                Wake();
             } else {
                 // Idle until something comes.
                 int64_t Next = std::min({EndUs, FWakeFireUs, FFrameEndTimer.FireAtUs, FTracking.FireAtUs});

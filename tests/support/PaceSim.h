@@ -10,9 +10,9 @@
 //     by default (Microsoft's SetTimer and About Timers pages; a 100 ms timer then comes every 109 ms);
 //     under Wine to the millisecond, some 0.4 ms late (measured here, WINE-NOTES.md). A periodic timer
 //     counts its next expiry from its last. WM_TIMER is taken only when nothing else is queued.
-//   - The precise wake (a high-resolution waitable timer the message loop waits on): taken before the
-//     queued messages, 50 us late on Windows (to be measured on Windows by the test bundle's kit),
-//     0.4 ms under Wine.
+//   - The precise wake (a high-resolution waitable timer the message loop waits on): taken once the
+//     queue is empty, after WM_TIMER, 50 us late on Windows (to be measured on Windows by the test
+//     bundle's kit), 0.4 ms under Wine.
 //   - The mouse's reports: raw input queued 0.1 ms after the move on Windows, 1 ms under Wine (measured
 //     here: p50 0.6 to 1.9 ms); the cursor's location event posts one message until it is taken; a
 //     move nobody tells of is found only by a tick.
