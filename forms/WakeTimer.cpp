@@ -11,6 +11,8 @@ namespace {
 
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION: known to Windows 10 1803 and later, refused before.
 constexpr DWORD kHighResolutionTimer = 0x00000002;
+// A timer that comes sooner than this before its time came for a time set before.
+constexpr int64_t kEarlyToleranceUs = 1000;
 using TCreateWaitableTimerExW = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD);
 
 // The high-resolution timer where the system offers it (CreateWaitableTimerExW is late-bound: it is
@@ -27,6 +29,8 @@ HANDLE CreateHighResolutionTimer() noexcept {
 }  // namespace
 
 TWakeTimer::TWakeTimer(TWakeClock Best) {
+    LARGE_INTEGER Frequency{};
+    if (QueryPerformanceFrequency(&Frequency)) FFrequency = Frequency.QuadPart;
     // A synchronization timer (not manual-reset): the loop's successful wait resets it.
     if (Best == TWakeClock::HighResolution) {
         FHandle.Reset(CreateHighResolutionTimer());
@@ -52,9 +56,6 @@ TWakeTimer::~TWakeTimer() {
 void TWakeTimer::SetAfterUs(int64_t DelayUs) {
     const int64_t Delay = std::max<int64_t>(DelayUs, 0);
     if (FHandle.Get() != nullptr) {
-        // A wake that came for the time set before and was not taken yet is taken back first: the loop
-        // would otherwise take it for this one.
-        if (FArmed) WaitForSingleObject(FHandle.Get(), 0);
         // Relative, in 100-nanosecond units; at least one unit (0 would be an absolute time).
         LARGE_INTEGER Due;
         Due.QuadPart = -std::max<int64_t>(Delay * 10, 1);
@@ -67,15 +68,12 @@ void TWakeTimer::SetAfterUs(int64_t DelayUs) {
         FWindowTimer.SetEnabled(true);
     }
     FArmed = true;
+    FDueUs = CounterUs() + Delay;
 }
 
 void TWakeTimer::Cancel() noexcept {
-    if (FHandle.Get() != nullptr && FArmed) {
-        // Cancelling leaves a timer that came signalled: that wake is taken back here.
-        CancelWaitableTimer(FHandle.Get());
-        WaitForSingleObject(FHandle.Get(), 0);
-    }
     FArmed = false;
+    if (FHandle.Get() != nullptr) CancelWaitableTimer(FHandle.Get());
     try {
         FWindowTimer.SetEnabled(false);
     } catch (...) {
@@ -103,8 +101,24 @@ void TWakeTimer::HoldFineResolution(bool Fine) noexcept {
     }
 }
 
+int64_t TWakeTimer::CounterUs() const {
+    LARGE_INTEGER Counter{};
+    QueryPerformanceCounter(&Counter);
+    return FFrequency > 0
+               ? Counter.QuadPart / FFrequency * 1000000 + Counter.QuadPart % FFrequency * 1000000 / FFrequency
+               : 0;
+}
+
 void TWakeTimer::Fire() {
     if (!FArmed) return;
+    // A timer left signalled by a time set before (a cancel or a new setting leaves the signal of one
+    // that came already): the wake is not due yet, and waits for its own time.
+    const int64_t Early = FDueUs - CounterUs();
+    if (FHandle.Get() != nullptr && Early > kEarlyToleranceUs) {
+        LARGE_INTEGER Due;
+        Due.QuadPart = -Early * 10;
+        if (SetWaitableTimer(FHandle.Get(), &Due, 0, nullptr, nullptr, FALSE)) return;
+    }
     FArmed = false;
     if (OnWake) OnWake(this);
 }

@@ -56,8 +56,10 @@ private:
     friend class TApplication;
     // What the loop waits on (null for the window timer, which comes as WM_TIMER).
     HANDLE WaitHandle() const { return FHandle.Get(); }
-    // The wake came: OnWake when still set.
+    // The wake came: OnWake when still set and its time has come.
     void Fire();
+    // The performance counter in microseconds.
+    int64_t CounterUs() const;
 
     using TTimePeriod = UINT(WINAPI*)(UINT);
 
@@ -65,6 +67,8 @@ private:
     TCloseHandle FHandle;
     TTimer FWindowTimer{10, false};
     bool FArmed = false;
+    int64_t FFrequency = 0;
+    int64_t FDueUs = 0;  // when the wake set is due (CounterUs)
     TFreeLibrary FWinmm;
     TTimePeriod FBeginPeriod = nullptr;
     TTimePeriod FEndPeriod = nullptr;
