@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <vector>
 
 #include "forms/Errors.h"
 #include "forms/Form.h"
@@ -95,15 +96,14 @@ void TApplication::RunWake(HANDLE Handle) {
 }
 
 bool TApplication::RunWakesThatCame() {
-    bool Ran = false;
-    // By index: a wake's handler may add or remove wakes.
-    for (size_t I = 0; I < FWakes.size(); ++I) {
-        const HANDLE Handle = FWakes[I]->WaitHandle();
-        if (Handle == nullptr || WaitForSingleObject(Handle, 0) != WAIT_OBJECT_0) continue;
-        RunWake(Handle);
-        Ran = true;
+    // The wakes that came first, then their handlers: a handler may add or remove wakes.
+    std::vector<HANDLE> Came;
+    for (const TWakeTimer* Wake : FWakes) {
+        const HANDLE Handle = Wake->WaitHandle();
+        if (Handle != nullptr && WaitForSingleObject(Handle, 0) == WAIT_OBJECT_0) Came.push_back(Handle);
     }
-    return Ran;
+    for (const HANDLE Handle : Came) RunWake(Handle);
+    return !Came.empty();
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
