@@ -256,7 +256,11 @@ TEST(HungHostE2E, TheCrosshairGoesOnAndTheHostGetsEveryTextInOrder) {
         DWORD Start = GetTickCount();
         Press(kCtrlShift, S.Key);
         const auto Shown = MsUntil(Start, kEnd, [&] { return MagnifierAt(Pid, S.Magnifier); });
-        ASSERT_TRUE(Shown.has_value()) << "the mode is not shown";
+        RECT Seen{};
+        if (!Shown && Magnifier(Pid) != nullptr) GetWindowRect(Magnifier(Pid), &Seen);
+        ASSERT_TRUE(Shown.has_value()) << "the mode is not shown: the magnifier stands at " << Seen.left << ", "
+                                       << Seen.top << ", " << Seen.right << ", " << Seen.bottom
+                                       << (Magnifier(Pid) == nullptr ? " (no magnifier found)" : "");
         EXPECT_LT(*Shown, kAtOnce) << "the mode was shown late";
         if (S.Key == 'V') {
             ASSERT_TRUE(Host.WaitForLine("hanging", kEnd));
