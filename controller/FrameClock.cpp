@@ -89,18 +89,17 @@ std::optional<TCompositionPhase> TFrameClock::Phase(int64_t NowUs) const {
     FPhase.reset();
     DWM_TIMING_INFO Info{};
     Info.cbSize = sizeof Info;
-    // Only a compositor that composes tells when a frame is shown: with the composition off (Windows
-    // Vista and 7 without it, Wine, which answers the timing with a made-up phase) a window's move
-    // shows at once, and the pace counts frames from its own refreshes. A stand-in tells for itself.
-    if (!FTimingStandIn && FCompositionEnabled != nullptr) {
-        BOOL Enabled = FALSE;
-        if (FAILED(FCompositionEnabled(&Enabled)) || !Enabled) return std::nullopt;
-    }
+    // Only a compositor that composes shows a frame at its blank: with the composition off (Vista and 7
+    // without it; Wine, which answers the timing all the same) a window's move shows at once. A
+    // stand-in's phase is a compositor's.
+    BOOL Enabled = TRUE;
+    if (!FTimingStandIn && FCompositionEnabled != nullptr && FAILED(FCompositionEnabled(&Enabled))) Enabled = FALSE;
     // The whole desktop's composition (a window is refused from Windows 8.1 on); fails while the
     // composition is off.
     if (FAILED(FTimingInfo(nullptr, &Info)) || Info.qpcRefreshPeriod == 0) return std::nullopt;
-    FPhase = TCompositionPhase{MicrosecondsOf(static_cast<int64_t>(Info.qpcVBlank), FFrequency),
-                               MicrosecondsOf(static_cast<int64_t>(Info.qpcRefreshPeriod), FFrequency)};
+    FPhase =
+        TCompositionPhase{MicrosecondsOf(static_cast<int64_t>(Info.qpcVBlank), FFrequency),
+                          MicrosecondsOf(static_cast<int64_t>(Info.qpcRefreshPeriod), FFrequency), Enabled != FALSE};
     return FPhase;
 }
 

@@ -2,8 +2,8 @@
 // The frame clock: the time now, the frame length of each monitor (the refresh rate its display
 // reports, read at the start and again when the display changes) and, where the desktop's compositor
 // tells it, the phase of its frames (DwmGetCompositionTimingInfo, late-bound from the system folder's
-// dwmapi.dll), while it composes (DwmIsCompositionEnabled). What the pace decides from them is in
-// controller/core/Pace.h.
+// dwmapi.dll), and whether it composes (DwmIsCompositionEnabled). What the pace decides from them is
+// in controller/core/Pace.h.
 
 #include <windows.h>
 

@@ -55,7 +55,7 @@ int64_t FrameEndAfter(int64_t AtUs, const TFrameFacts& Frames) {
 }
 
 int64_t ComposedFrameEndAtOrAfter(int64_t AtUs, const TFrameFacts& Frames) {
-    if (!Frames.Phase || Frames.Phase->PeriodUs <= 0) return AtUs;
+    if (!Frames.Phase || Frames.Phase->PeriodUs <= 0 || !Frames.Phase->Composed) return AtUs;
     const int64_t Period = Frames.Phase->PeriodUs;
     const int64_t Lead = std::min(kComposeLeadUs, Period / 2);
     // The first vertical blank at least Lead after At; the refresh goes Lead before it.
@@ -73,7 +73,7 @@ TMoveStep StepForMove(std::optional<int64_t> LastRefreshUs, std::optional<int64_
         // The first move after a quiet frame. Where the compositor tells when it shows the next frame,
         // a refresh now and one at the frame's end would show at the same composition: only the one at
         // the frame's end is made, with the freshest pointer, and every composition gets at most one.
-        // Without the phase, a window's move may show at once: now.
+        // Without a compositor a window's move shows at once: now.
         const int64_t End = ComposedFirstMove ? ComposedFrameEndAtOrAfter(Frames.NowUs, Frames) : Frames.NowUs;
         if (End > Frames.NowUs) return TMoveStep{TMoveAction::RefreshAtFrameEnd, End};
         return TMoveStep{TMoveAction::RefreshNow, Frames.NowUs};

@@ -58,6 +58,9 @@ int64_t MicrosecondsOf(int64_t Ticks, int64_t Frequency);
 struct TCompositionPhase {
     int64_t VBlankUs = 0;
     int64_t PeriodUs = 0;
+    // Whether a compositor composes the frames, so that a window's move shows at the next blank (false:
+    // the composition is off, as under Wine, which tells a phase all the same; a move shows at once).
+    bool Composed = true;
 };
 
 // The compositor's phase is asked for again after this long; in between its blanks are counted on from
@@ -80,9 +83,9 @@ struct TFrameFacts {
 // without it, one frame period after At.
 int64_t FrameEndAfter(int64_t AtUs, const TFrameFacts& Frames);
 
-// Where the composition's phase is known: the latest time at or after At from which a refresh still
-// reaches the next composition (kComposeLeadUs, at most half a period, before its vertical blank).
-// Without the phase: At itself.
+// Where a compositor composes and its phase is known: the latest time at or after At from which a
+// refresh still reaches the next composition (kComposeLeadUs, at most half a period, before its
+// vertical blank). Otherwise At itself.
 int64_t ComposedFrameEndAtOrAfter(int64_t AtUs, const TFrameFacts& Frames);
 
 // What a noted move does.
