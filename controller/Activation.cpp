@@ -11,8 +11,6 @@ namespace tq {
 
 namespace {
 
-constexpr DWORD kCloakedAttribute = 14;  // DWMWA_CLOAKED: nonzero while the compositor keeps it hidden
-
 uint64_t AsNumber(HWND W) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(W)); }
 
 struct TZOrderWalk {
@@ -42,17 +40,13 @@ TWindowFacts WindowFactsOf(HWND W, TDwmGetWindowAttribute DwmGetWindowAttribute)
     const auto ExStyle = static_cast<DWORD>(GetWindowLongW(W, GWL_EXSTYLE));
     RECT R{};
     const bool HasArea = GetWindowRect(W, &R) && R.right > R.left && R.bottom > R.top;
-    DWORD Cloaked = 0;
-    if (DwmGetWindowAttribute != nullptr &&
-        FAILED(DwmGetWindowAttribute(W, kCloakedAttribute, &Cloaked, sizeof Cloaked)))
-        Cloaked = 0;
     return TWindowFacts{.Window = AsNumber(W),
                         .Ours = IsOurWindow(W),
                         .Visible = (Style & WS_VISIBLE) != 0,
                         .Enabled = (Style & WS_DISABLED) == 0,
                         .Minimized = (Style & WS_MINIMIZE) != 0,
                         .HasArea = HasArea,
-                        .Cloaked = Cloaked != 0,
+                        .Cloaked = WindowCloaked(W, DwmGetWindowAttribute),
                         .NoActivate = (ExStyle & WS_EX_NOACTIVATE) != 0,
                         .ToolOnly = (ExStyle & WS_EX_TOOLWINDOW) != 0 && (ExStyle & WS_EX_APPWINDOW) == 0};
 }

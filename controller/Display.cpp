@@ -21,8 +21,7 @@ namespace tq {
 namespace {
 
 constexpr wchar_t kTaskbarClass[] = L"Shell_TrayWnd";
-// DwmGetWindowAttribute's DWMWA_CLOAKED (Windows 8 on): a DWORD, nonzero while the window is cloaked
-// (by its program, by the shell, or through its owner).
+// DwmGetWindowAttribute's DWMWA_CLOAKED (Windows 8 on): a DWORD, nonzero while the window is cloaked.
 constexpr DWORD kDwmCloaked = 14;
 
 // GetProcAddress gives a generic entry; the typed pointer is the one the platform documents.
@@ -331,12 +330,13 @@ bool TDisplay::GetCursorPoint(TPoint& P) const {
     return true;
 }
 
-bool TDisplay::Cloaked(HWND Window) const {
-    // Platform calls only: nothing here throws. Before Windows 8 the attribute is refused: not cloaked.
+bool WindowCloaked(HWND Window, TDwmGetWindowAttribute DwmGetWindowAttribute) noexcept {
     DWORD Cloak = 0;
-    return FEntries.DwmGetWindowAttribute != nullptr &&
-           SUCCEEDED(FEntries.DwmGetWindowAttribute(Window, kDwmCloaked, &Cloak, sizeof Cloak)) && Cloak != 0;
+    return DwmGetWindowAttribute != nullptr &&
+           SUCCEEDED(DwmGetWindowAttribute(Window, kDwmCloaked, &Cloak, sizeof Cloak)) && Cloak != 0;
 }
+
+bool TDisplay::Cloaked(HWND Window) const { return WindowCloaked(Window, FEntries.DwmGetWindowAttribute); }
 
 void TDisplay::MonitorRectAt(int X, int Y, TRect& R) const {
     if (FMonitors) {

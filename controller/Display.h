@@ -27,6 +27,7 @@ using TWindowFromPhysicalPoint = HWND(WINAPI*)(POINT);
 using TGetPhysicalCursorPos = BOOL(WINAPI*)(LPPOINT);
 using TSetPhysicalCursorPos = BOOL(WINAPI*)(int, int);
 using TDwmGetWindowAttribute = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+
 // shcore.dll's GetDpiForMonitor (Windows 8.1 on): a monitor's own pixels per inch.
 using TGetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 
@@ -71,6 +72,11 @@ void MonitorRectAt(int X, int Y, TRect& R);
 bool IsNt6OrLater();
 void GetTaskbarRect(TRect& R);
 int GetWindowsVersionClass();
+
+// Whether the compositor keeps Window out of view (DWMWA_CLOAKED, Windows 8 on: by its program, by the
+// shell, or through its owner), asked through DwmGetWindowAttribute (null, or refused before Windows 8:
+// not cloaked). Never throws.
+bool WindowCloaked(HWND Window, TDwmGetWindowAttribute DwmGetWindowAttribute) noexcept;
 
 class TDisplay final : public TDisplayView {
 public:

@@ -82,6 +82,34 @@ double WhenHolds(DWORD Ms, F Holds) {
     return 0;
 }
 
+// The crosshair with both lines, started with the pointer at First, its line windows found once they
+// stand there; ended by its text, so that it gives its hotkeys' atoms back.
+class TCrosshair {
+public:
+    explicit TCrosshair(TPoint First) : FProgram(L"TQCrossHair.exe", L"x 2 1 255 2 1 1 0 0") {
+        FStarted = FProgram.Started() && e2e::WaitForProcessWindow(FProgram, tq::kCrossHairClassW, kWait, true);
+        if (!FStarted) return;
+        FOnPointer = WhenHolds(kWait, [&] {
+                         FLines = LineWindows(FProgram.Pid());
+                         return LinesAt(FLines, First);
+                     }) > 0;
+    }
+    ~TCrosshair() {
+        if (e2e::SendText("TQQuitNow")) FProgram.WaitForExit(kWait);
+    }
+    TCrosshair(const TCrosshair&) = delete;
+    TCrosshair& operator=(const TCrosshair&) = delete;
+    bool Started() const { return FStarted; }
+    bool OnPointer() const { return FOnPointer; }
+    const TLineWindows& Lines() const { return FLines; }
+
+private:
+    TProcess FProgram;
+    bool FStarted = false;
+    bool FOnPointer = false;
+    TLineWindows FLines;
+};
+
 // A shown window of the test: under the pointer's path the foreground window (the system reports raw
 // mouse input then); away from the pointer and the lines, one put in the top-most band above the lines
 // on demand (raised under the pointer, Wine would tell of a move of the pointer into it).
@@ -114,22 +142,10 @@ TEST(PointerWatchE2E, AMoveBySendInputBringsTheLinesBeforeTheNextStillRefresh) {
     ASSERT_NE(Marker.Handle(), nullptr);
     const TPoint First = tq::test::MoveMouseTo(300, 300);
     ASSERT_EQ(First, (TPoint{300, 300}));
-    TProcess Program(L"TQCrossHair.exe", L"x 2 1 255 2 1 1 0 0");
-    // Ended by its text, so that it gives its hotkeys' atoms back.
-    struct TQuit {
-        TProcess& P;
-        ~TQuit() {
-            if (e2e::SendText("TQQuitNow")) P.WaitForExit(kWait);
-        }
-    } Quit{Program};
-    ASSERT_TRUE(Program.Started() && e2e::WaitForProcessWindow(Program, tq::kCrossHairClassW, kWait, true));
-    TLineWindows Lines;
-    ASSERT_TRUE(WhenHolds(kWait,
-                          [&] {
-                              Lines = LineWindows(Program.Pid());
-                              return LinesAt(Lines, First);
-                          }) > 0)
-        << "the lines never came to the pointer";
+    const TCrosshair Program(First);
+    ASSERT_TRUE(Program.Started()) << "the crosshair did not start";
+    ASSERT_TRUE(Program.OnPointer()) << "the lines never came to the pointer";
+    const TLineWindows& Lines = Program.Lines();
 
     // Ten still ticks, the probe's verdict on the even window below the line, ten more: at rest.
     Sleep(800);
@@ -197,21 +213,10 @@ TEST(PointerWatchE2E, TheCursorsLocationEventBringsTheLinesToAMoveNothingElseTol
     ASSERT_NE(Window.Handle(), nullptr);
     const TPoint First = tq::test::MoveMouseTo(150, 150);
     ASSERT_EQ(First, (TPoint{150, 150}));
-    TProcess Program(L"TQCrossHair.exe", L"x 2 1 255 2 1 1 0 0");
-    struct TQuit {
-        TProcess& P;
-        ~TQuit() {
-            if (e2e::SendText("TQQuitNow")) P.WaitForExit(kWait);
-        }
-    } Quit{Program};
-    ASSERT_TRUE(Program.Started() && e2e::WaitForProcessWindow(Program, tq::kCrossHairClassW, kWait, true));
-    TLineWindows Lines;
-    ASSERT_TRUE(WhenHolds(kWait,
-                          [&] {
-                              Lines = LineWindows(Program.Pid());
-                              return LinesAt(Lines, First);
-                          }) > 0)
-        << "the lines never came to the pointer";
+    const TCrosshair Program(First);
+    ASSERT_TRUE(Program.Started()) << "the crosshair did not start";
+    ASSERT_TRUE(Program.OnPointer()) << "the lines never came to the pointer";
+    const TLineWindows& Lines = Program.Lines();
     Sleep(800);  // the probe's verdict, then at rest
 
     constexpr int kTries = 16;
@@ -319,21 +324,10 @@ TEST(PointerWatchE2E, TheLinesKeepUpWithAFastMouse) {
     const auto PointOf = [](int Move) { return TPoint{300 + Move * 3 / 5, 200 + Move / 2}; };
     const TPoint First = tq::test::MoveMouseTo(PointOf(0).X, PointOf(0).Y);
     ASSERT_EQ(First, PointOf(0));
-    TProcess Program(L"TQCrossHair.exe", L"x 2 1 255 2 1 1 0 0");
-    struct TQuit {
-        TProcess& P;
-        ~TQuit() {
-            if (e2e::SendText("TQQuitNow")) P.WaitForExit(kWait);
-        }
-    } Quit{Program};
-    ASSERT_TRUE(Program.Started() && e2e::WaitForProcessWindow(Program, tq::kCrossHairClassW, kWait, true));
-    TLineWindows Lines;
-    ASSERT_TRUE(WhenHolds(kWait,
-                          [&] {
-                              Lines = LineWindows(Program.Pid());
-                              return LinesAt(Lines, First);
-                          }) > 0)
-        << "the lines never came to the pointer";
+    const TCrosshair Program(First);
+    ASSERT_TRUE(Program.Started()) << "the crosshair did not start";
+    ASSERT_TRUE(Program.OnPointer()) << "the lines never came to the pointer";
+    const TLineWindows& Lines = Program.Lines();
     PumpFor(500);
 
     // The mouse: each move at its millisecond, to where the path is then (a late thread skips ahead).

@@ -286,6 +286,9 @@ TEST(Forms, AnActivationOfOurWindowsIsToldOnceFromTheLoop) {
         B.SetBounds(200, 100, 60, 60);
         B.Show();
         Pump(20);
+        // Where the test process holds the foreground (an earlier test's window), the system may have
+        // activated a form as it showed: counted from here on.
+        Told = 0;
         // A deactivation is not an activation.
         SendMessageW(A.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
         Pump(20);
